@@ -1,0 +1,20 @@
+// Code-page port: conversions between narrow text and UTF-16, as
+// MultiByteToWideChar/WideCharToMultiByte do them on Windows.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+enum class CodePage : unsigned {
+  Ansi = 0,         // the thread's ANSI code page (936 on the target systems)
+  Gb18030 = 54936,
+  Utf8 = 65001,
+};
+
+// Converts bytes of `from` into UTF-16. Invalid input follows the platform's
+// default conversion (a replacement character), never an error.
+std::u16string ToUtf16(std::string_view bytes, CodePage from);
+
+// Converts UTF-16 into bytes of `to`; characters the code page cannot hold
+// become the platform's default character.
+std::string FromUtf16(std::u16string_view text, CodePage to);

@@ -1,0 +1,57 @@
+// CIniFile: in-memory store of a sectioned text file of name=value lines.
+// The program's own vocabulary calls a section a key and an entry a value.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CIniFile {
+ public:
+  struct key {
+    std::vector<std::string> valueNames;
+    std::vector<std::string> valueTexts;
+  };
+
+  // Lines longer than this (before their line end) end a load.
+  static constexpr std::size_t kMaxLineLength = 2047;
+
+  CIniFile() = default;
+  explicit CIniFile(std::string path) : filePath(std::move(path)) {}
+  virtual ~CIniFile() = default;
+
+  void SetFilePath(const std::string& path) { filePath = path; }
+
+  // Merges the file's sections and entries into the store. False when the file
+  // is missing (lastError untouched) or cannot be opened or read
+  // ("Unable to open ini file."). An over-long line ends the load with true.
+  bool Load();
+
+  // Writes the whole store to filePath, CR LF line ends. The file is written
+  // under a temporary name in the same folder and then put in place in one
+  // step, so a failed save leaves the old file as it was. False on failure.
+  bool Save() const;
+
+  // The value, or empty text with lastError set.
+  std::string Lookup(const std::string& section, const std::string& name);
+
+  // Stores a value; with `create`, creates the section and entry as needed.
+  bool Assign(const std::string& section, const std::string& name, const std::string& value,
+              bool create);
+
+  int IndexOfKey(const std::string& section) const;
+  int IndexOfValue(int keyIndex, const std::string& name) const;
+
+  // Reads filePath as a UTF-8 comma-separated list and returns display text:
+  // the second field, five spaces, the rest, CR LF, per line.
+  std::string LoadServiceList();
+
+  const std::string& LastError() const { return lastError; }
+  const std::vector<std::string>& KeyNames() const { return keyNames; }
+  const std::vector<key>& KeyList() const { return keyList; }
+
+ private:
+  std::string filePath;
+  std::vector<key> keyList;
+  std::vector<std::string> keyNames;
+  std::string lastError;
+};

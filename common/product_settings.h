@@ -1,0 +1,51 @@
+// Product settings: the registry values of the product key and single keys of
+// the web application's settings files, read afresh at every call.
+#pragma once
+
+#include <string>
+
+#include "registry_port.h"
+
+// Per-program constants: the service manager and the two tools use different ones.
+struct ProductConstants {
+  std::string productRegistryKey;
+  std::string tomcatFolder;
+  std::string installFolderFallback;  // "" or "0"
+};
+
+ProductConstants ServiceManagerConstants();
+ProductConstants ToolConstants();
+
+class ProductSettings {
+ public:
+  ProductSettings(RegistryPort& registry, ProductConstants constants)
+      : registry(registry), constants(std::move(constants)) {}
+
+  // Registry values of the product key; the key is never created.
+  std::string GetAppSetting(const std::string& name) const;
+  std::string GetAppSettingOrZero(const std::string& suffix, const std::string& name) const;
+  void SetAppSetting(const std::string& name, const std::string& value) const;
+  std::string GetTipSetting() const;
+  void SetSaveAutomatically(const std::string& value) const;
+  std::string GetInstallFolder() const;
+
+  // Key of section "vellumo" of the settings files; empty when anything is missing.
+  std::string ReadWebpageConfig(const std::string& key) const;
+  std::string ReadSystemConfig(const std::string& key) const;
+  // Stores one key of section "vellumo" of system.config and rewrites the file.
+  // False, with the file untouched, when the file exists but cannot be read
+  // (its other settings would be lost) or when it cannot be written.
+  bool WriteSystemConfig(const std::string& key, const std::string& value) const;
+  std::string ReadServiceList() const;
+
+  std::string WebpageConfigPath() const;
+  std::string SystemConfigPath() const;
+  std::string ServiceConfigPath() const;
+
+  RegistryPort& Registry() const { return registry; }
+  const ProductConstants& Constants() const { return constants; }
+
+ private:
+  RegistryPort& registry;
+  ProductConstants constants;
+};

@@ -1,0 +1,47 @@
+// Code-page port on Windows: MultiByteToWideChar/WideCharToMultiByte.
+// Wine has no code page 54936; there GBK (936), which GB18030 contains byte
+// for byte, stands in for it.
+#include "../code_pages.h"
+
+#include <windows.h>
+
+namespace {
+
+UINT WindowsCodePage(CodePage page) {
+  switch (page) {
+    case CodePage::Ansi:
+      return CP_ACP;
+    case CodePage::Utf8:
+      return CP_UTF8;
+    case CodePage::Gb18030:
+      return IsValidCodePage(54936) ? 54936 : 936;
+  }
+  return CP_ACP;
+}
+
+}  // namespace
+
+std::u16string ToUtf16(std::string_view bytes, CodePage from) {
+  if (bytes.empty()) return {};
+  const UINT page = WindowsCodePage(from);
+  const int length = MultiByteToWideChar(page, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                         nullptr, 0);
+  if (length <= 0) return {};
+  std::u16string text(static_cast<std::size_t>(length), u'\0');
+  MultiByteToWideChar(page, 0, bytes.data(), static_cast<int>(bytes.size()),
+                      reinterpret_cast<wchar_t*>(text.data()), length);
+  return text;
+}
+
+std::string FromUtf16(std::u16string_view text, CodePage to) {
+  if (text.empty()) return {};
+  const UINT page = WindowsCodePage(to);
+  const wchar_t* units = reinterpret_cast<const wchar_t*>(text.data());
+  const int length =
+      WideCharToMultiByte(page, 0, units, static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return {};
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(page, 0, units, static_cast<int>(text.size()), bytes.data(), length, nullptr,
+                      nullptr);
+  return bytes;
+}

@@ -1,0 +1,171 @@
+// Tests of the sectioned name=value store against real files.
+#include "ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include "temp_folder.h"
+#include "utf8.h"
+
+namespace {
+
+struct Entry {
+  std::string section, name, value;
+};
+
+struct LoadCase {
+  const char* label;
+  std::string text;
+  std::vector<Entry> expected;  // every entry of the store, in order
+};
+
+std::vector<Entry> Entries(const CIniFile& store) {
+  std::vector<Entry> entries;
+  for (std::size_t i = 0; i < store.KeyList().size(); ++i)
+    for (std::size_t j = 0; j < store.KeyList()[i].valueNames.size(); ++j)
+      entries.push_back({store.KeyNames()[i], store.KeyList()[i].valueNames[j],
+                         store.KeyList()[i].valueTexts[j]});
+  return entries;
+}
+
+class LoadCases : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadCases, StoreHoldsExactlyTheExpectedEntries) {
+  TempFolder folder;
+  CIniFile store(folder.Write("a.config", GetParam().text));
+  ASSERT_TRUE(store.Load());
+  const std::vector<Entry> actual = Entries(store);
+  ASSERT_EQ(actual.size(), GetParam().expected.size());
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    EXPECT_EQ(actual[i].section, GetParam().expected[i].section) << i;
+    EXPECT_EQ(actual[i].name, GetParam().expected[i].name) << i;
+    EXPECT_EQ(actual[i].value, GetParam().expected[i].value) << i;
+  }
+}
+
+const std::string kLine2047 = "k=" + std::string(2045, 'v');
+const std::string kLine2048 = "k=" + std::string(2046, 'v');
+
+INSTANTIATE_TEST_SUITE_P(
+    Ini, LoadCases,
+    ::testing::Values(
+        LoadCase{"empty", "", {}},
+        LoadCase{"before_header", "a=1\r\n[s]\r\nb=2\r\n", {{"", "a", "1"}, {"s", "b", "2"}}},
+        LoadCase{"lf_and_crlf", "[s]\na=1\r\nb=2", {{"s", "a", "1"}, {"s", "b", "2"}}},
+        LoadCase{"trimmed", "[s]\r\n \tname = value \r\n", {{"s", "name", "value"}}},
+        LoadCase{"second_equals_stays", "[s]\r\na=b=c\r\n", {{"s", "a", "b=c"}}},
+        LoadCase{"leading_equals", "[s]\r\n=v\r\n", {{"s", "", "v"}}},
+        LoadCase{"trailing_equals", "[s]\r\nk=\r\n", {{"s", "k", ""}}},
+        LoadCase{"no_equals_drops_first_char", "[s]\r\n#note\r\n", {{"s", "", "note"}}},
+        LoadCase{"spaces_only_line", "[s]\r\n   \r\n", {{"s", "", ""}}},
+        LoadCase{"blank_lines_skipped", "\r\n[s]\r\n\r\n\na=1\r\n\r\n", {{"s", "a", "1"}}},
+        LoadCase{"brackets_stripped", "[[a]]\r\nk=1\r\n[]\r\nk=2\r\n", {{"a", "k", "1"}, {"", "k", "2"}}},
+        LoadCase{"header_spaces_kept", "[ a ]\r\nk=1\r\n", {{" a ", "k", "1"}}},
+        LoadCase{"header_with_trailing_space_is_entry", "[s] \r\n", {{"", "", "s]"}}},
+        LoadCase{"empty_header_section_vanishes", "[empty]\r\n[s]\r\nk=1\r\n", {{"s", "k", "1"}}},
+        LoadCase{"repeated_section_merges_and_name_keeps_place",
+                 "[s]\r\nk=1\r\nm=2\r\n[t]\r\nx=0\r\n[s]\r\nk=3\r\n",
+                 {{"s", "k", "3"}, {"s", "m", "2"}, {"t", "x", "0"}}},
+        LoadCase{"names_are_case_sensitive", "[s]\r\nName=1\r\nname=2\r\n",
+                 {{"s", "Name", "1"}, {"s", "name", "2"}}},
+        LoadCase{"line_of_2047_read_whole", "[s]\r\n" + kLine2047 + "\r\n",
+                 {{"s", "k", kLine2047.substr(2)}}},
+        LoadCase{"line_of_2048_ends_load", "[s]\r\na=1\r\n" + kLine2048 + "\r\nb=2\r\n",
+                 {{"s", "a", "1"}}},
+        LoadCase{"chinese_bytes_kept", "[vellumo]\r\nproductName=表单服务\r\n",
+                 {{"vellumo", "productName", "表单服务"}}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(IniFile, MissingFileFailsWithoutTouchingLastError) {
+  TempFolder folder;
+  CIniFile store(folder.File("absent.config"));
+  EXPECT_FALSE(store.Load());
+  EXPECT_EQ(store.LastError(), "");
+  EXPECT_EQ(store.LoadServiceList(), "");
+  EXPECT_EQ(store.LastError(), "");
+}
+
+TEST(IniFile, OverlongPathFailsSilently) {
+  CIniFile store(std::string(300, 'a'));
+  EXPECT_FALSE(store.Load());
+  EXPECT_EQ(store.LastError(), "");
+}
+
+TEST(IniFile, FolderPassesStatusButCannotBeRead) {
+  TempFolder folder;
+  CIniFile store(folder.Path());
+  EXPECT_FALSE(store.Load());
+  EXPECT_EQ(store.LastError(), "Unable to open ini file.");
+}
+
+TEST(IniFile, LookupReportsMissingSectionThenMissingEntry) {
+  CIniFile store;
+  store.Assign("s", "k", "v", true);
+  EXPECT_EQ(store.Lookup("t", "k"), "");
+  EXPECT_EQ(store.LastError(), "Unable to locate specified key.");
+  EXPECT_EQ(store.Lookup("s", "x"), "");
+  EXPECT_EQ(store.LastError(), "Unable to locate specified value.");
+  EXPECT_EQ(store.Lookup("s", "k"), "v");
+  EXPECT_EQ(store.LastError(), "Unable to locate specified value.") << "success never clears it";
+}
+
+TEST(IniFile, AssignWithoutCreateChangesOnlyExistingEntries) {
+  CIniFile store;
+  EXPECT_FALSE(store.Assign("s", "k", "v", false));
+  EXPECT_EQ(store.IndexOfKey("s"), -1);
+  store.Assign("s", "k", "v", true);
+  EXPECT_FALSE(store.Assign("s", "other", "v", false));
+  EXPECT_TRUE(store.Assign("s", "k", "w", false));
+  EXPECT_EQ(store.Lookup("s", "k"), "w");
+  EXPECT_EQ(store.IndexOfValue(-1, "k"), -1);
+}
+
+TEST(IniFile, SaveWritesCrLfBlocksAndSkipsEmptySections) {
+  TempFolder folder;
+  const std::string path =
+      folder.Write("a.config", "[gone]\r\n[s]\r\n  k = v \r\n   \r\n[t]\r\nx=1\r\n");
+  CIniFile store(path);
+  ASSERT_TRUE(store.Load());
+  store.Assign("u", "n", "新", true);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(folder.Read("a.config"), "[s]\r\nk=v\r\n=\r\n\r\n[t]\r\nx=1\r\n\r\n[u]\r\nn=新\r\n\r\n");
+
+  CIniFile reloaded(path);
+  ASSERT_TRUE(reloaded.Load());
+  EXPECT_EQ(reloaded.Lookup("u", "n"), "新");
+  EXPECT_EQ(reloaded.Lookup("s", "k"), "v");
+}
+
+TEST(IniFile, SaveOfEmptyStoreWritesEmptyFile) {
+  TempFolder folder;
+  CIniFile store(folder.Write("a.config", "old"));
+  CIniFile empty(folder.File("a.config"));
+  ASSERT_TRUE(empty.Save());
+  EXPECT_EQ(folder.Read("a.config"), "");
+}
+
+TEST(IniFile, FailedSaveLeavesOriginalAndNoTemporaryFile) {
+  TempFolder folder;
+  CIniFile store(folder.File("missing/a.config"));
+  store.Assign("s", "k", "v", true);
+  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
+
+  // The target is a folder: the new content cannot be put in its place.
+  std::filesystem::create_directories(folder.File("taken/child"));
+  CIniFile blocked(folder.File("taken"));
+  blocked.Assign("s", "k", "v", true);
+  EXPECT_FALSE(blocked.Save());
+  EXPECT_TRUE(std::filesystem::is_directory(folder.File("taken/child")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+TEST(IniFile, ServiceListShowsSecondFieldFiveSpacesAndRest) {
+  TempFolder folder;
+  CIniFile store(folder.Write("service.config",
+                              Utf8(u8"1,Sales,2.0\r\nid,name\nplain\n\n7,表单,1.0,x")));
+  const std::string expected = std::string("Sales     2.0\r\n") + "     name\r\n" +
+                               "     plain\r\n" + "表单     1.0,x\r\n";
+  EXPECT_EQ(store.LoadServiceList(), expected);
+}
+
+}  // namespace

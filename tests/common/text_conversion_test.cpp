@@ -1,0 +1,56 @@
+// Tests of the UTF-8 <-> GB18030 conversions (iconv natively).
+#include "text_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include "code_pages.h"
+#include "utf8.h"
+
+namespace {
+
+struct Pair {
+  std::string utf8;
+  std::string gb18030;
+};
+
+class BothWays : public ::testing::TestWithParam<Pair> {};
+
+TEST_P(BothWays, ConvertsToAndFrom) {
+  std::string text = GetParam().utf8;
+  Utf8ToGb18030(text);
+  EXPECT_EQ(text, GetParam().gb18030);
+  Gb18030ToUtf8(text);
+  EXPECT_EQ(text, GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BothWays,
+    ::testing::Values(Pair{"", ""}, Pair{"plain ascii", "plain ascii"},
+                      // Narrow literals are GB18030 bytes already.
+                      Pair{Utf8(u8"保存成功"), "保存成功"},
+                      Pair{Utf8(u8"服务管理器 v2"), "服务管理器 v2"},
+                      // Four-byte GB18030 sequences: an emoji and the euro sign.
+                      Pair{Utf8(u8"\U0001F600"), "\x94\x39\xFC\x36"},
+                      Pair{Utf8(u8"\u20AC"), "\xA2\xE3"}),
+    [](const auto& info) { return "Text" + std::to_string(info.index); });
+
+TEST(TextConversion, ResultEndsAtFirstZeroByte) {
+  std::string text = std::string("ab\0cd", 5);
+  Utf8ToGb18030(text);
+  EXPECT_EQ(text, "ab");
+}
+
+TEST(TextConversion, InvalidUtf8BecomesReplacementWithoutLosingTheRest) {
+  std::string text = "a\xFF" "b";
+  Utf8ToGb18030(text);
+  // U+FFFD in GB18030 is 84 31 A4 37.
+  EXPECT_EQ(text, "a\x84\x31\xA4\x37" "b");
+}
+
+TEST(TextConversion, AnsiRoundTripThroughUtf16) {
+  const std::u16string wide = ToUtf16("错误:x", CodePage::Ansi);
+  EXPECT_EQ(wide, u"错误:x");
+  EXPECT_EQ(FromUtf16(wide, CodePage::Ansi), "错误:x");
+}
+
+}  // namespace
