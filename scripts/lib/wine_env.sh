@@ -1,0 +1,60 @@
+# Sourced by the scripts: a Wine prefix under a Chinese locale, an X display
+# (Xvfb when there is none) and one wineserver kept running for the prefix.
+#
+# The shipped programs are 32-bit. Some kernels cannot run 32-bit Linux
+# programs at all (no IA-32 emulation), and then neither can wine32: there the
+# Wine tests run the x86_64 build of the same sources under wine64. Either way
+# a probe program must print, so a loader that runs nothing fails loudly.
+
+# Sets WINE_ARCH (i686 or x86_64) and WINE (the loader to use).
+wine_env_pick_arch() {
+  if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+    WINE_ARCH=i686 WINE=/usr/lib/wine/wine
+  elif /usr/lib/wine/wine64 --version >/dev/null 2>&1; then
+    WINE_ARCH=x86_64 WINE=/usr/lib/wine/wine64
+    echo "wine_env: this kernel cannot run 32-bit programs; Wine tests use the x86_64 build" >&2
+  else
+    echo "wine_env: no Wine loader runs on this machine" >&2
+    return 1
+  fi
+  export WINE WINE_ARCH WINELOADER=$WINE
+}
+
+wine_env_start() {
+  export WINEPREFIX="$1"
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko install prompts
+  export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+  [ -n "${WINE:-}" ] || wine_env_pick_arch || return 1
+
+  if [ -z "${DISPLAY:-}" ]; then
+    local display=:$((90 + RANDOM % 100))
+    Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    WINE_ENV_XVFB_PID=$!
+    export DISPLAY=$display
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  fi
+
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    "$WINE" wineboot -i >/dev/null 2>&1 || true
+    wineserver -w
+  fi
+  wineserver -p >/dev/null 2>&1 || true
+  # A virtual desktop: hiding a window costs no waiting and captions are drawn.
+  "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+
+  local probe
+  probe=$("$WINE" cmd /c echo wine-ok 2>/dev/null | tr -d '\r')
+  if [ "$probe" != "wine-ok" ]; then
+    echo "wine_env: Wine runs no program here (is wine32:i386 installed?)" >&2
+    return 1
+  fi
+}
+
+wine_env_stop() {
+  [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1 || true
+  [ -n "${WINE_ENV_XVFB_PID:-}" ] && kill "$WINE_ENV_XVFB_PID" >/dev/null 2>&1 || true
+  WINE_ENV_XVFB_PID=
+}

@@ -1,0 +1,100 @@
+// The common library against the real thing under Wine: registry, code pages, files.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "code_pages.h"
+#include "ini_file.h"
+#include "product_settings.h"
+#include "registry_key.h"
+#include "text_conversion.h"
+#include "win32_registry.h"
+#include "wine_test_support.h"
+
+namespace {
+
+const std::string kScratchKey = "SOFTWARE\\VellumoWineTest";
+
+class RegistryRoundTrip : public ::testing::Test {
+ protected:
+  void SetUp() override { DeleteUserKey(kScratchKey); }
+  void TearDown() override { DeleteUserKey(kScratchKey); }
+  Win32Registry registry;
+};
+
+TEST_F(RegistryRoundTrip, CreateWriteReadAndLimits) {
+  RegistryKey key(registry);
+  EXPECT_FALSE(key.Open(kScratchKey, false));
+  EXPECT_EQ(key.LastResult(), ERROR_FILE_NOT_FOUND);
+  ASSERT_TRUE(key.Open(kScratchKey, true));
+  EXPECT_TRUE(key.WriteString("fits", std::string(254, 'x')));
+  EXPECT_FALSE(key.WriteString("long", std::string(255, 'x')));
+  EXPECT_EQ(key.ReadString("fits", "fb"), std::string(254, 'x'));
+  EXPECT_EQ(key.ReadString("long", "fb"), "fb");
+  EXPECT_EQ(key.ValueType("fits"), static_cast<std::uint32_t>(REG_SZ));
+}
+
+TEST_F(RegistryRoundTrip, ExpandStringIsReadUnexpandedAndTooLongValueFallsBack) {
+  HKEY raw = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kScratchKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &raw, nullptr),
+            ERROR_SUCCESS);
+  const char expand[] = "%WINDIR%\\x";
+  RegSetValueExA(raw, "Path", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(expand), sizeof expand);
+  const std::string longValue(255, 'y');
+  RegSetValueExA(raw, "long", 0, REG_SZ, reinterpret_cast<const BYTE*>(longValue.c_str()), 256);
+  RegCloseKey(raw);
+
+  ProductSettings settings(registry, {kScratchKey, "\\t", "0"});
+  EXPECT_EQ(settings.GetInstallFolder(), "%WINDIR%\\x");
+  EXPECT_EQ(settings.GetAppSetting("long"), "");
+  EXPECT_EQ(settings.GetAppSettingOrZero("", "long"), "0");
+}
+
+TEST_F(RegistryRoundTrip, SetAppSettingNeverCreatesTheProductKey) {
+  ProductSettings settings(registry, {kScratchKey, "\\t", ""});
+  settings.SetSaveAutomatically("0");
+  HKEY raw = nullptr;
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kScratchKey.c_str(), 0, KEY_READ, &raw),
+            ERROR_FILE_NOT_FOUND);
+}
+
+TEST(CodePages, ChineseTextConvertsBothWaysUnderWine) {
+  std::string text = reinterpret_cast<const char*>(u8"保存成功");
+  Utf8ToGb18030(text);
+  EXPECT_EQ(text, "保存成功");
+  Gb18030ToUtf8(text);
+  EXPECT_EQ(text, reinterpret_cast<const char*>(u8"保存成功"));
+  EXPECT_EQ(GetACP(), 936u) << "the tests run under a Chinese locale";
+}
+
+TEST(ConfigFiles, WriteLeavesAFileThatCannotBeReadUntouched) {
+  WineTempFolder folder;
+  Win32Registry registry;
+  DeleteUserKey(kScratchKey);
+  HKEY raw = nullptr;
+  RegCreateKeyExA(HKEY_CURRENT_USER, kScratchKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                  &raw, nullptr);
+  RegSetValueExA(raw, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.Path().c_str()),
+                 static_cast<DWORD>(folder.Path().size() + 1));
+  RegCloseKey(raw);
+  ProductSettings settings(registry, {kScratchKey, "\\tomcat", "0"});
+  const std::string original = "[vellumo]\r\nlocalPort=8080\r\n";
+  const std::string path = folder.Write("tomcat\\webapps\\vellumo\\WEB-INF\\classes\\system.config", original);
+
+  {
+    // Another program holds the file open without sharing it.
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(settings.WriteSystemConfig("enableProxy", "true"));
+    CloseHandle(held);
+  }
+  EXPECT_EQ(folder.Read("tomcat\\webapps\\vellumo\\WEB-INF\\classes\\system.config"), original);
+
+  EXPECT_TRUE(settings.WriteSystemConfig("enableProxy", "true"));
+  EXPECT_EQ(folder.Read("tomcat\\webapps\\vellumo\\WEB-INF\\classes\\system.config"),
+            "[vellumo]\r\nlocalPort=8080\r\nenableProxy=true\r\n\r\n");
+  DeleteUserKey(kScratchKey);
+}
+
+}  // namespace
