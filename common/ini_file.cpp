@@ -24,7 +24,7 @@ std::string Trim(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-enum class LineResult { Line, End, ReadError };
+enum class LineResult { Line, End, TooLong, ReadError };
 
 // Reads one line of a text stream: LF ends it, a CR right before the LF is
 // part of the line end. A line longer than kMaxLineLength ends the reading,
@@ -38,12 +38,12 @@ LineResult ReadLine(std::FILE* file, std::string& line) {
     if (c == '\n') break;
     line.push_back(static_cast<char>(c));
     // One byte of room for the CR of a CR LF line end.
-    if (line.size() > CIniFile::kMaxLineLength + 1) return LineResult::End;
+    if (line.size() > CIniFile::kMaxLineLength + 1) return LineResult::TooLong;
   }
   if (c == EOF && std::ferror(file)) return LineResult::ReadError;
   if (!any) return LineResult::End;
   if (!line.empty() && line.back() == '\r' && c == '\n') line.pop_back();
-  if (line.size() > CIniFile::kMaxLineLength) return LineResult::End;
+  if (line.size() > CIniFile::kMaxLineLength) return LineResult::TooLong;
   return LineResult::Line;
 }
 
@@ -76,6 +76,10 @@ bool CIniFile::Load() {
       // A file that cannot be read (a folder, a failing disk) is not an empty file.
       lastError = kOpenError;
       return false;
+    }
+    if (result == LineResult::TooLong) {
+      stoppedAtLongLine = true;
+      return true;
     }
     if (result == LineResult::End) return true;
     if (line.empty()) continue;

@@ -23,8 +23,10 @@ class CIniFile {
 
   // Merges the file's sections and entries into the store. False when the file
   // is missing (lastError untouched) or cannot be opened or read
-  // ("Unable to open ini file."). An over-long line ends the load with true.
+  // ("Unable to open ini file."). An over-long line ends the load with true;
+  // StoppedAtLongLine() then tells that the rest of the file was not read.
   bool Load();
+  bool StoppedAtLongLine() const { return stoppedAtLongLine; }
 
   // Writes the whole store to filePath, CR LF line ends. The file is written
   // under a temporary name in the same folder and then put in place in one
@@ -54,4 +56,5 @@ class CIniFile {
   std::vector<key> keyList;
   std::vector<std::string> keyNames;
   std::string lastError;
+  bool stoppedAtLongLine = false;
 };

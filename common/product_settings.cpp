@@ -56,8 +56,7 @@ void ProductSettings::SetSaveAutomatically(const std::string& value) const {
 
 std::string ProductSettings::GetInstallFolder() const {
   if (constants.installFolderFallback.empty()) return GetAppSetting("Path");
-  return ReadRegistryString(registry, constants.productRegistryKey, "Path",
-                            constants.installFolderFallback);
+  return GetAppSettingOrZero("", "Path");
 }
 
 std::string ProductSettings::WebpageConfigPath() const {
@@ -83,9 +82,10 @@ std::string ProductSettings::ReadSystemConfig(const std::string& key) const {
 bool ProductSettings::WriteSystemConfig(const std::string& key, const std::string& value) const {
   const std::string path = SystemConfigPath();
   CIniFile store(path);
-  // A file that exists but could not be read must not be replaced by a store
-  // that holds only this one key.
+  // A file that exists but could not be read, or was read only up to an
+  // over-long line, must not be replaced by a store missing its other settings.
   if (!store.Load() && FileStatusExists(path)) return false;
+  if (store.StoppedAtLongLine()) return false;
   store.Assign(kSection, key, value, true);
   return store.Save();
 }

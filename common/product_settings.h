@@ -10,7 +10,7 @@
 struct ProductConstants {
   std::string productRegistryKey;
   std::string tomcatFolder;
-  std::string installFolderFallback;  // "" or "0"
+  std::string installFolderFallback;  // "" (read with GetAppSetting) or "0" (GetAppSettingOrZero)
 };
 
 ProductConstants ServiceManagerConstants();
@@ -33,8 +33,9 @@ class ProductSettings {
   std::string ReadWebpageConfig(const std::string& key) const;
   std::string ReadSystemConfig(const std::string& key) const;
   // Stores one key of section "vellumo" of system.config and rewrites the file.
-  // False, with the file untouched, when the file exists but cannot be read
-  // (its other settings would be lost) or when it cannot be written.
+  // False, with the file untouched, when the file exists but cannot be read or
+  // holds a line too long to keep (its other settings would be lost), or when
+  // it cannot be written.
   bool WriteSystemConfig(const std::string& key, const std::string& value) const;
   std::string ReadServiceList() const;
 

@@ -75,6 +75,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"vellumo", "productName", "表单服务"}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST(IniFile, LoadTellsWhetherItStoppedAtALongLine) {
+  TempFolder folder;
+  CIniFile store(folder.Write("a.config", "[s]\r\n" + kLine2048 + "\r\n"));
+  EXPECT_TRUE(store.Load());
+  EXPECT_TRUE(store.StoppedAtLongLine());
+  CIniFile whole(folder.Write("b.config", "[s]\r\n" + kLine2047));
+  EXPECT_TRUE(whole.Load());
+  EXPECT_FALSE(whole.StoppedAtLongLine());
+  EXPECT_EQ(whole.Lookup("s", "k"), kLine2047.substr(2));
+}
+
 TEST(IniFile, MissingFileFailsWithoutTouchingLastError) {
   TempFolder folder;
   CIniFile store(folder.File("absent.config"));

@@ -93,4 +93,15 @@ TEST_F(ProductSettingsTest, WriteSystemConfigLeavesUnreadableFileAlone) {
   EXPECT_EQ(folder.Read(kToolSystemConfig + "/keep"), "settings");
 }
 
+TEST_F(ProductSettingsTest, WriteSystemConfigKeepsFileWithOverlongLine) {
+  registry.SetString("SOFTWARE\\Vellumo", "Path", folder.Path());
+  const std::string original =
+      "[vellumo]\r\nlocalPort=8080\r\nnote=" + std::string(2100, 'x') + "\r\nlocalAddr=h\r\n";
+  folder.Write(kToolSystemConfig, original);
+  EXPECT_FALSE(tool.WriteSystemConfig("enableProxy", "true"));
+  EXPECT_EQ(folder.Read(kToolSystemConfig), original);
+  EXPECT_EQ(tool.ReadSystemConfig("localPort"), "8080") << "reading still stops at the long line";
+  EXPECT_EQ(tool.ReadSystemConfig("localAddr"), "");
+}
+
 }  // namespace
