@@ -55,3 +55,40 @@ struct RegistryHandleTraits {
   static void Close(Handle h) { RegCloseKey(h); }
 };
 using ScopedRegistryKey = ScopedHandle<RegistryHandleTraits>;
+
+// Pens, brushes, bitmaps and fonts that the program created itself.
+template <typename GdiHandle>
+struct GdiObjectTraits {
+  using Handle = GdiHandle;
+  static Handle Invalid() { return nullptr; }
+  static bool IsValid(Handle h) { return h != nullptr; }
+  static void Close(Handle h) { DeleteObject(h); }
+};
+using ScopedBitmap = ScopedHandle<GdiObjectTraits<HBITMAP>>;
+
+// Icons loaded with LoadImage without LR_SHARED (shared icons are never destroyed).
+struct IconHandleTraits {
+  using Handle = HICON;
+  static Handle Invalid() { return nullptr; }
+  static bool IsValid(Handle h) { return h != nullptr; }
+  static void Close(Handle h) { DestroyIcon(h); }
+};
+using ScopedIcon = ScopedHandle<IconHandleTraits>;
+
+// Menus that no window owns (pop-up menus built for TrackPopupMenu).
+struct MenuHandleTraits {
+  using Handle = HMENU;
+  static Handle Invalid() { return nullptr; }
+  static bool IsValid(Handle h) { return h != nullptr; }
+  static void Close(Handle h) { DestroyMenu(h); }
+};
+using ScopedMenu = ScopedHandle<MenuHandleTraits>;
+
+// Handles of the service control manager and of its services.
+struct ServiceHandleTraits {
+  using Handle = SC_HANDLE;
+  static Handle Invalid() { return nullptr; }
+  static bool IsValid(Handle h) { return h != nullptr; }
+  static void Close(Handle h) { CloseServiceHandle(h); }
+};
+using ScopedServiceHandle = ScopedHandle<ServiceHandleTraits>;
