@@ -1,0 +1,128 @@
+// Tests of loading and saving the proxy keys: fake registry, real files.
+#include "proxy_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "fake_registry.h"
+#include "temp_folder.h"
+
+namespace {
+
+const std::string kConfig = "apache-tomcat-6.0.16/webapps/vellumo/WEB-INF/classes/system.config";
+
+ProxyFields SampleFields() {
+  ProxyFields fields;
+  fields.m_bUseProxy = 1;
+  fields.m_strHttpHost = "h1";
+  fields.m_strHttpPort = "81";
+  fields.m_strHttpUser = "u1";
+  fields.m_strHttpPassword = "p1";
+  fields.m_strHttpsHost = "h2";
+  fields.m_strHttpsPort = "82";
+  fields.m_strHttpsUser = "u2";
+  fields.m_strHttpsPassword = "p2";
+  fields.m_strSocksHost = "h3";
+  fields.m_strSocksPort = "83";
+  fields.m_strSocksUser = "u3";
+  fields.m_strSocksPassword = "p3";
+  return fields;
+}
+
+const std::string kSavedSection =
+    "[vellumo]\r\n"
+    "enableProxy=true\r\n"
+    "http.proxyHost=h1\r\nhttp.proxyPort=81\r\nhttp.proxyUsername=u1\r\nhttp.proxyPassword=p1\r\n"
+    "https.proxyHost=h2\r\nhttps.proxyPort=82\r\nhttps.proxyUsername=u2\r\nhttps.proxyPassword=p2\r\n"
+    "socksProxyHost=h3\r\nsocksProxyPort=83\r\nsocksProxyUsername=u3\r\nsocksProxyPassword=p3\r\n"
+    "\r\n";
+
+class ProxySettingsTest : public ::testing::Test {
+ protected:
+  ProxySettingsTest() { registry.SetString("SOFTWARE\\Vellumo", "Path", folder.Path()); }
+
+  FakeRegistry registry;
+  TempFolder folder;
+  ProductSettings settings{registry, ToolConstants()};
+};
+
+TEST_F(ProxySettingsTest, SaveAppendsTheSectionWithTheThirteenKeysInOrder) {
+  folder.Write(kConfig, "[db]\r\nurl=jdbc:x\r\n");
+  EXPECT_TRUE(SaveProxySettings(settings, SampleFields()));
+  EXPECT_EQ(folder.Read(kConfig), "[db]\r\nurl=jdbc:x\r\n\r\n" + kSavedSection);
+
+  ProxyFields loaded;
+  LoadProxySettings(settings, loaded);
+  EXPECT_EQ(loaded.m_bUseProxy, 1);
+  EXPECT_EQ(loaded.m_strHttpPassword, "p1");
+  EXPECT_EQ(loaded.m_strHttpsHost, "h2");
+  EXPECT_EQ(loaded.m_strSocksUser, "u3");
+  EXPECT_EQ(loaded.m_strSocksPassword, "p3");
+}
+
+TEST_F(ProxySettingsTest, KeysOutOfOrderKeepTheirPlacesAndOtherKeysStay) {
+  folder.Write(kConfig,
+               "[vellumo]\r\nlocalPort=8080\r\nhttp.proxyPort=1\r\nlocalAddr=127.0.0.1\r\n"
+               "enableProxy=true\r\n");
+  ProxyFields fields = SampleFields();
+  fields.m_bUseProxy = 0;
+  ASSERT_TRUE(SaveProxySettings(settings, fields));
+  const std::string text = folder.Read(kConfig);
+  EXPECT_EQ(text.substr(0, text.find("http.proxyHost")),
+            "[vellumo]\r\nlocalPort=8080\r\nhttp.proxyPort=81\r\nlocalAddr=127.0.0.1\r\n"
+            "enableProxy=false\r\n");
+  EXPECT_NE(text.find("socksProxyPassword=p3\r\n"), std::string::npos)
+      << "the texts are written with the box unticked too";
+}
+
+TEST_F(ProxySettingsTest, OnlyExactlyTrueTicksTheBox) {
+  folder.Write(kConfig, "[vellumo]\r\nenableProxy=True\r\nhttp.proxyHost = h \r\n");
+  ProxyFields fields = SampleFields();
+  LoadProxySettings(settings, fields);
+  EXPECT_EQ(fields.m_bUseProxy, 0);
+  EXPECT_EQ(fields.m_strHttpHost, "h");
+  EXPECT_EQ(fields.m_strHttpsHost, "") << "missing keys read as empty text";
+  EXPECT_EQ(fields.m_strSocksPassword, "");
+}
+
+TEST_F(ProxySettingsTest, PasswordWithLeadingSpaceIsWrittenWithItAndReadBackTrimmed) {
+  std::filesystem::create_directories(std::filesystem::path(folder.File(kConfig)).parent_path());
+  ProxyFields fields = SampleFields();
+  fields.m_strHttpPassword = " early";
+  fields.m_strSocksPassword = " secret";
+  ASSERT_TRUE(SaveProxySettings(settings, fields)) << "a missing file is created";
+  const std::string text = folder.Read(kConfig);
+  // The last key is written as typed; every earlier one went through the
+  // next write's reload, which trims like any later reader of the file.
+  EXPECT_NE(text.find("socksProxyPassword= secret\r\n"), std::string::npos);
+  EXPECT_NE(text.find("http.proxyPassword=early\r\n"), std::string::npos);
+  ProxyFields loaded;
+  LoadProxySettings(settings, loaded);
+  EXPECT_EQ(loaded.m_strSocksPassword, "secret");
+}
+
+TEST_F(ProxySettingsTest, MissingInstallationGivesEmptyFieldsAndAFailedSave) {
+  registry = FakeRegistry();  // no product key: the folder reads as "0"
+  ProxyFields fields = SampleFields();
+  LoadProxySettings(settings, fields);
+  EXPECT_EQ(fields.m_bUseProxy, 0);
+  EXPECT_EQ(fields.m_strHttpHost, "");
+  EXPECT_FALSE(SaveProxySettings(settings, SampleFields()));
+}
+
+TEST_F(ProxySettingsTest, SaveIntoAMissingFolderFails) {
+  EXPECT_FALSE(SaveProxySettings(settings, SampleFields()));
+  EXPECT_FALSE(std::filesystem::exists(folder.File(kConfig)));
+}
+
+TEST_F(ProxySettingsTest, UnreadableFileFailsTheSaveAndLosesNothing) {
+  // A folder in the file's place exists but cannot be read as a file.
+  std::filesystem::create_directories(folder.File(kConfig));
+  folder.Write(kConfig + "/other.properties", "keep");
+  EXPECT_FALSE(SaveProxySettings(settings, SampleFields()));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.File(kConfig)));
+  EXPECT_EQ(folder.Read(kConfig + "/other.properties"), "keep");
+}
+
+}  // namespace
