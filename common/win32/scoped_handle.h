@@ -92,3 +92,15 @@ struct ServiceHandleTraits {
   static void Close(Handle h) { CloseServiceHandle(h); }
 };
 using ScopedServiceHandle = ScopedHandle<ServiceHandleTraits>;
+
+// Sockets only where the includer brought in winsock2 before this header, so
+// that programs without sockets neither see nor link the socket API.
+#ifdef _WINSOCK2API_
+struct SocketTraits {
+  using Handle = SOCKET;
+  static Handle Invalid() { return INVALID_SOCKET; }
+  static bool IsValid(Handle h) { return h != INVALID_SOCKET; }
+  static void Close(Handle h) { closesocket(h); }
+};
+using ScopedSocket = ScopedHandle<SocketTraits>;
+#endif
