@@ -104,3 +104,15 @@ struct SocketTraits {
 };
 using ScopedSocket = ScopedHandle<SocketTraits>;
 #endif
+
+// WinInet handles only where the includer brought in wininet.h before this
+// header, for the same reason.
+#ifdef _WININET_
+struct InternetHandleTraits {
+  using Handle = HINTERNET;
+  static Handle Invalid() { return nullptr; }
+  static bool IsValid(Handle h) { return h != nullptr; }
+  static void Close(Handle h) { InternetCloseHandle(h); }
+};
+using ScopedInternetHandle = ScopedHandle<InternetHandleTraits>;
+#endif
