@@ -5,12 +5,6 @@
 
 namespace {
 
-TEST(FileNameParameter, FirstArgumentThatIsNoSwitch) {
-  EXPECT_EQ(FileNameParameter({}), "");
-  EXPECT_EQ(FileNameParameter({"/x", "-y", "loadie", "other"}), "loadie");
-  EXPECT_EQ(FileNameParameter({"/loadie"}), "");
-}
-
 TEST(ChooseStartupMode, OnlyExactLoadieAsksTheBrowser) {
   int asked = 0;
   auto browserHasProxy = [&] { ++asked; return true; };

@@ -1,0 +1,131 @@
+// The proxy dialog: controls <-> field set; the decisions live in the core.
+#include "quenlo_dlg.h"
+
+#include "about_dlg.h"
+#include "browser_proxy.h"
+#include "proxy_settings.h"
+#include "resource.h"
+#include "save_and_test.h"
+
+namespace {
+
+constexpr int kFirstProxyEdit = IDC_HTTP_HOST;
+constexpr int kLastProxyEdit = IDC_SOCKS_PASSWORD;
+
+// Caption of the message boxes: the program's file name without its extension.
+std::string ProgramName() {
+  char path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string name(path, length < MAX_PATH ? length : 0);
+  name = name.substr(name.find_last_of("\\/") + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.resize(dot);
+  return name.empty() ? "QuenloSetup" : name;
+}
+
+}  // namespace
+
+CQuenloDlg::CQuenloDlg()
+    : Dialog(IDD_QUENLO_DIALOG),
+      m_hIcon(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))),
+      settings(registry, ToolConstants()) {}
+
+void CQuenloDlg::DoDataExchange(DataExchange& exchange) {
+  exchange.Check(IDC_USE_PROXY, m_bUseProxy);
+  exchange.Text(IDC_HTTP_HOST, m_strHttpHost);
+  exchange.Text(IDC_HTTPS_HOST, m_strHttpsHost);
+  exchange.Text(IDC_SOCKS_HOST, m_strSocksHost);
+  exchange.Text(IDC_HTTP_PORT, m_strHttpPort);
+  exchange.Text(IDC_HTTP_USER, m_strHttpUser);
+  exchange.Text(IDC_HTTP_PASSWORD, m_strHttpPassword);
+  exchange.Text(IDC_HTTPS_PORT, m_strHttpsPort);
+  exchange.Text(IDC_HTTPS_USER, m_strHttpsUser);
+  exchange.Text(IDC_HTTPS_PASSWORD, m_strHttpsPassword);
+  exchange.Text(IDC_SOCKS_PORT, m_strSocksPort);
+  exchange.Text(IDC_SOCKS_USER, m_strSocksUser);
+  exchange.Text(IDC_SOCKS_PASSWORD, m_strSocksPassword);
+}
+
+bool CQuenloDlg::OnInitDialog() {
+  Dialog::OnInitDialog();
+  AppendSystemMenuItem(IDM_ABOUTBOX, LoadResourceString(IDS_ABOUTBOX));
+  SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+  SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+
+  if (m_bLoadedFromBrowser) {
+    // User names and passwords are not taken from system.config here.
+    ShowMessage("检测到您的系统使用代理服务器进行上网，自动载入IE的代理服务器配置");
+    LoadBrowserProxy();
+  } else {
+    LoadProxySettings();
+  }
+  UpdateProxyControls();
+  return true;
+}
+
+bool CQuenloDlg::LoadBrowserProxy() {
+  // What the user typed is the field set: user names and passwords in the
+  // edits survive the load.
+  UpdateData(true);
+  if (!::LoadBrowserProxy(http, *this)) return false;
+  UpdateData(false);
+  UpdateProxyControls();
+  return true;
+}
+
+void CQuenloDlg::LoadProxySettings() {
+  ::LoadProxySettings(settings, *this);
+  UpdateData(false);
+}
+
+void CQuenloDlg::UpdateProxyControls() {
+  UpdateData(true);
+  for (int id = kFirstProxyEdit; id <= kLastProxyEdit; ++id) EnableItem(id, m_bUseProxy == 1);
+}
+
+bool CQuenloDlg::OnCommand(int id, int notifyCode, HWND) {
+  if (notifyCode != BN_CLICKED) return false;
+  switch (id) {
+    case IDC_USE_PROXY:
+      OnUseProxy();
+      return true;
+    case IDC_RESET_TO_BROWSER:
+      OnResetToBrowser();
+      return true;
+    case IDC_SAVE_AND_TEST:
+      OnSaveAndTest();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CQuenloDlg::OnUseProxy() { UpdateProxyControls(); }
+
+void CQuenloDlg::OnResetToBrowser() { LoadBrowserProxy(); }
+
+void CQuenloDlg::OnSaveAndTest() {
+  UpdateData(true);
+  SaveAndTest(settings, *this, http, [this](const std::string& text) { ShowMessage(text); });
+}
+
+void CQuenloDlg::ShowMessage(const std::string& text) const {
+  ShowMessageBox(text, ProgramName(), MB_OK);
+}
+
+bool CQuenloDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
+  switch (message) {
+    case WM_SYSCOMMAND:
+      // Commands 16 to 31 are the about item; the rest are the system's.
+      if ((wParam & 0xFFF0) != IDM_ABOUTBOX) return false;
+      CAboutDlg().DoModal(Handle());
+      return true;
+    case WM_PAINT:
+      return PaintMinimisedIcon(m_hIcon);
+    case WM_QUERYDRAGICON:
+      *result = reinterpret_cast<LRESULT>(m_hIcon);
+      return true;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,43 @@
+// The proxy dialog (dialog 102): edits the proxy field set, reloads it from
+// the browser, saves it into system.config and tests it through the local
+// server's proxy test page.
+#pragma once
+
+#include <string>
+
+#include "dialog.h"
+#include "product_settings.h"
+#include "proxy_fields.h"
+#include "win32_registry.h"
+#include "win32_winhttp.h"
+
+class CQuenloDlg : public Dialog, public ProxyFields {
+ public:
+  CQuenloDlg();
+
+  // Fills the fields from the browser settings and shows them; false, with
+  // nothing changed, when the settings or the script give no answer.
+  bool LoadBrowserProxy();
+  // Fills the fields from system.config and shows them.
+  void LoadProxySettings();
+  // Copies the controls into the fields and enables the twelve edits only
+  // when a proxy is used.
+  void UpdateProxyControls();
+
+ protected:
+  void DoDataExchange(DataExchange& exchange) override;
+  bool OnInitDialog() override;
+  bool OnCommand(int id, int notifyCode, HWND control) override;
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+ private:
+  void OnUseProxy();
+  void OnResetToBrowser();
+  void OnSaveAndTest();
+  void ShowMessage(const std::string& text) const;
+
+  HICON m_hIcon;
+  Win32Registry registry;
+  ProductSettings settings;
+  Win32WinHttp http;
+};
