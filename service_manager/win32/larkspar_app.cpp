@@ -1,0 +1,55 @@
+// Start-up and exit of the service manager.
+#include "larkspar_app.h"
+
+#include <windows.h>
+#include <commctrl.h>
+#include <ole2.h>
+
+#include "editions.h"
+#include "import_url.h"
+#include "internet_explorer.h"
+#include "messages.h"
+#include "product_settings.h"
+#include "win32_registry.h"
+#include "window_texts.h"
+
+bool CLarksparApp::InitInstance() {
+  oleInitialised = SUCCEEDED(OleInitialize(nullptr));
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  // The form-filling window will host the web-browser control; its hosting is
+  // enabled with that window.
+
+  Win32Registry registry;
+  const ProductSettings settings(registry, ServiceManagerConstants());
+  const std::string title = WindowTitle(settings.ReadWebpageConfig("productName"));
+
+  const std::string& argument = FileArgument();
+  const bool importFile = IsImportFile(argument);
+  if (importFile && ImportAllowed(settings.ReadWebpageConfig("stype"))) {
+    // Empty when the URL would not fit the browser's buffer: a cut URL
+    // would name another file, so nothing is opened then.
+    const std::string url = BuildImportUrl(settings.ReadSystemConfig("localPort"), argument);
+    if (!url.empty()) OpenInInternetExplorer(url);
+  }
+
+  if (HWND running = FindWindowA(nullptr, title.c_str())) {
+    if (!importFile) SendMessageA(running, WM_TOGGLE_WINDOW, 0, 0);
+    return false;
+  }
+
+  auto window = std::make_unique<CLarksparDlg>();
+  if (!window->Create(nullptr)) return false;
+  mainWindow = std::move(window);
+  mainWindow->SetShown(ShownAtStart(settings.ReadWebpageConfig("stype"), argument));
+  return true;
+}
+
+int CLarksparApp::ExitInstance(int exitCode) {
+  if (mainWindow) {
+    mainWindow->Destroy();
+    mainWindow.reset();
+  }
+  if (oleInitialised) OleUninitialize();
+  return exitCode;
+}

@@ -1,0 +1,253 @@
+// The main window: initialisation, tray icon and menu, notices, hiding.
+#include "larkspar_dlg.h"
+
+#include <commctrl.h>
+
+#include <memory>
+
+#include "about_dlg.h"
+#include "editions.h"
+#include "internet_explorer.h"
+#include "messages.h"
+#include "page_urls.h"
+#include "resource.h"
+#include "service_status.h"
+#include "tray_menu.h"
+#include "window_texts.h"
+
+namespace {
+
+constexpr UINT kNoticeBalloonTimeout = 3000;
+constexpr int kNoticeBlinkTicks = 5;
+
+// A tray notice on its way from another thread to the window thread.
+struct TrayNoticeRequest {
+  std::string message;
+  std::string title;
+  std::string encodingFlag;
+};
+
+ScopedIcon LoadProgramIcon(int id, int sizeMetricX, int sizeMetricY) {
+  return ScopedIcon(static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON,
+                                                  GetSystemMetrics(sizeMetricX), GetSystemMetrics(sizeMetricY),
+                                                  LR_DEFAULTCOLOR)));
+}
+
+}  // namespace
+
+CLarksparDlg::CLarksparDlg()
+    : Dialog(IDD_LARKSPAR_DIALOG),
+      settings(registry, ServiceManagerConstants()),
+      windowIcon(LoadProgramIcon(IDI_RUNNING, SM_CXICON, SM_CYICON)),
+      smallIcon(LoadProgramIcon(IDI_RUNNING, SM_CXSMICON, SM_CYSMICON)),
+      stoppedIcon(LoadProgramIcon(IDI_STOPPED, SM_CXSMICON, SM_CYSMICON)),
+      taskbarCreatedMessage(RegisterWindowMessageA("TaskbarCreated")) {
+  settings.SetSaveAutomatically("0");
+}
+
+bool CLarksparDlg::OnInitDialog() {
+  Dialog::OnInitDialog();
+  windowThread = GetCurrentThreadId();
+  startButton.Attach(Handle(), IDC_START_SERVICE);
+  stopButton.Attach(Handle(), IDC_STOP_SERVICE);
+
+  AppendSystemMenuItem(IDM_ABOUTBOX, LoadResourceString(IDS_ABOUTBOX));
+  SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowIcon.Get()));
+  SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.Get()));
+
+  trayTip = settings.ReadWebpageConfig("productName");
+  trayIcon.Add(Handle(), WM_TRAY_NOTIFY, smallIcon.Get(), TrayTip(trayTip));
+  UpdateTrayStatus(QueryServiceRunning(GetAppServiceName()));
+
+  settings.SetSaveAutomatically("0");
+  SetCaption(WindowTitle(settings.ReadWebpageConfig("productName")));
+  SetItemText(IDC_AUTO_START, LogonCheckBoxText(trayTip));
+  return true;
+}
+
+void CLarksparDlg::SetShown(bool shown) {
+  Show(shown ? SW_SHOW : SW_HIDE);
+  isHidden = shown ? 0 : 1;
+}
+
+void CLarksparDlg::ToggleMainWindow() {
+  if (!CanToggleWindow(settings.ReadWebpageConfig("stype"))) return;
+  SetShown(isHidden != 0);
+}
+
+void CLarksparDlg::OpenImportPage() {
+  const std::string url = LocalPageUrl(settings.ReadSystemConfig("localPort"), kImportPagePath);
+  if (FitsBuffer(url, kImportUrlBufferSize)) OpenInInternetExplorer(url);
+}
+
+void CLarksparDlg::UpdateTrayStatus(bool running) {
+  // The tip field is cut by the tray icon without splitting a character.
+  if (running)
+    trayIcon.SetIconAndTip(smallIcon.Get(), trayTip + "服务 状态:启动");
+  else
+    trayIcon.SetIconAndTip(stoppedIcon.Get(), trayTip + "服务 状态:停止");
+}
+
+std::string CLarksparDlg::GetAppServiceName() const { return settings.GetAppSetting("AppServiceName"); }
+
+bool CLarksparDlg::OnCommand(int id, int, HWND) {
+  switch (id) {
+    case kCmdAbout:
+    case kCmdExit:
+      RunTrayCommand(id);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CLarksparDlg::OnNotify(int id, NMHDR* header, LRESULT* result) {
+  // The logon box's hot-item changes are not looked at.
+  if (id == IDC_AUTO_START && header->code == BCN_HOTITEMCHANGE) {
+    *result = 0;
+    return true;
+  }
+  return false;
+}
+
+void CLarksparDlg::OnOK() {
+  isHidden = 1;
+  Dialog::OnOK();
+}
+
+void CLarksparDlg::OnCancel() {
+  isHidden = 1;
+  Dialog::OnCancel();
+}
+
+bool CLarksparDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  switch (message) {
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) != IDM_ABOUTBOX) return false;
+      ShowAboutBox();
+      return true;
+    case WM_PAINT:
+      return PaintMinimisedIcon(windowIcon.Get());
+    case WM_QUERYDRAGICON:
+      *result = reinterpret_cast<LRESULT>(windowIcon.Get());
+      return true;
+    case WM_TRAY_NOTIFY:
+      OnTrayNotify(lParam);
+      return true;
+    case WM_TOGGLE_WINDOW:
+      ToggleMainWindow();
+      return true;
+    case WM_OPEN_IMPORT:
+      OpenImportPage();
+      return true;
+    case WM_SHOW_TRAY_NOTICE: {
+      std::unique_ptr<TrayNoticeRequest> request(reinterpret_cast<TrayNoticeRequest*>(lParam));
+      if (request) ShowTrayNoticeOnWindowThread(request->message, request->title, request->encodingFlag);
+      return true;
+    }
+    default:
+      if (message == taskbarCreatedMessage && message != 0) {
+        trayIcon.Readd();
+        return true;
+      }
+      return false;
+  }
+}
+
+void CLarksparDlg::OnTrayNotify(LPARAM mouseMessage) {
+  switch (LOWORD(mouseMessage)) {
+    case WM_LBUTTONDBLCLK:
+      ToggleMainWindow();
+      break;
+    case WM_RBUTTONDOWN:
+    case WM_CONTEXTMENU:
+      ShowTrayMenu();
+      break;
+    default:
+      break;
+  }
+}
+
+void CLarksparDlg::ShowTrayMenu() {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  ScopedMenu menu(CreatePopupMenu());
+  if (!menu.IsValid()) return;
+  const auto items = BuildTrayMenu(settings.ReadWebpageConfig("stype"), isHidden != 0,
+                                   settings.ReadWebpageConfig("productName"));
+  for (const TrayMenuItem& item : items) {
+    if (item.command == 0)
+      AppendMenuA(menu.Get(), MF_SEPARATOR, 0, item.text.c_str());
+    else
+      AppendMenuA(menu.Get(), MF_STRING, static_cast<UINT_PTR>(item.command), item.text.c_str());
+  }
+  // Without the foreground the menu would not close when the user clicks
+  // elsewhere; the WM_NULL afterwards lets a second click open it again.
+  SetForegroundWindow(Handle());
+  const int command = TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_HORPOSANIMATION, cursor.x, cursor.y, 0,
+                                     Handle(), nullptr);
+  PostMessageA(Handle(), WM_NULL, 0, 0);
+  if (command != 0) RunTrayCommand(command);
+}
+
+void CLarksparDlg::RunTrayCommand(int command) {
+  switch (command) {
+    case kCmdToggleWindow:
+      ToggleMainWindow();
+      break;
+    case kCmdOpenStartPage:
+    case kCmdAdminLogin: {
+      const std::string url = TrayCommandUrl(command, settings.ReadSystemConfig("localPort"));
+      if (!url.empty()) OpenInInternetExplorer(url);
+      break;
+    }
+    case kCmdAbout:
+      ShowAboutBox();
+      break;
+    case kCmdExit:
+      PostQuitMessage(0);
+      break;
+    default:
+      break;
+  }
+}
+
+void CLarksparDlg::ShowAboutBox() {
+  CAboutDlg about;
+  about.DoModal(Handle());
+}
+
+void CLarksparDlg::ShowTrayNotice(const std::string& message, const std::string& title,
+                                  const std::string& encodingFlag) {
+  if (GetCurrentThreadId() == windowThread) {
+    ShowTrayNoticeOnWindowThread(message, title, encodingFlag);
+    return;
+  }
+  // Posted, not sent: the worker never waits for the window thread, so no
+  // wait of the window for a worker can deadlock. A notice still queued when
+  // the window goes is freed by DiscardPendingNotices.
+  auto request = std::make_unique<TrayNoticeRequest>(TrayNoticeRequest{message, title, encodingFlag});
+  if (Handle() && PostMessageA(Handle(), WM_SHOW_TRAY_NOTICE, 0, reinterpret_cast<LPARAM>(request.get())))
+    request.release();
+}
+
+void CLarksparDlg::ShowTrayNoticeOnWindowThread(const std::string& message, const std::string& title,
+                                                const std::string& encodingFlag) {
+  if (settings.GetTipSetting() != "0") {
+    notices.AddNotice(NoticeEntry(message, title, encodingFlag));
+    trayIcon.ShowBalloon(notices.BuildNoticeText(), "信息", kNoticeBalloonTimeout);
+  }
+  // The blink of timer 2 consumes the counter.
+  blinkCounter = kNoticeBlinkTicks;
+}
+
+void CLarksparDlg::DiscardPendingNotices() {
+  MSG pending;
+  while (PeekMessageA(&pending, Handle(), WM_SHOW_TRAY_NOTICE, WM_SHOW_TRAY_NOTICE, PM_REMOVE))
+    delete reinterpret_cast<TrayNoticeRequest*>(pending.lParam);
+}
+
+void CLarksparDlg::OnDestroy() {
+  trayIcon.Remove();
+  DiscardPendingNotices();
+}

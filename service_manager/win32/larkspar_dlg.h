@@ -1,0 +1,68 @@
+// The service manager's main window: a small modeless dialog that mostly
+// stays hidden while the program lives in the notification area, with its
+// tray icon, tray menu and tray notices.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "bitmap_button.h"
+#include "dialog.h"
+#include "product_settings.h"
+#include "scoped_handle.h"
+#include "tray_icon.h"
+#include "tray_notices.h"
+#include "win32_registry.h"
+
+class CLarksparDlg final : public Dialog {
+ public:
+  CLarksparDlg();
+
+  // Shows or hides the window and keeps `isHidden` in step.
+  void SetShown(bool shown);
+  bool IsHidden() const { return isHidden != 0; }
+  // Shows a hidden window or hides a shown one, in the editions that allow it.
+  void ToggleMainWindow();
+  void OpenImportPage();
+  // Adds a notice to the tray balloon. Any thread may call it: off the window
+  // thread the call is posted to the window thread (the caller never waits
+  // for the window), so the history and the icon are only touched there.
+  void ShowTrayNotice(const std::string& message, const std::string& title, const std::string& encodingFlag);
+  // Tray icon and tip for the service's state.
+  void UpdateTrayStatus(bool running);
+
+ protected:
+  bool OnInitDialog() override;
+  bool OnCommand(int id, int notifyCode, HWND control) override;
+  bool OnNotify(int id, NMHDR* header, LRESULT* result) override;
+  void OnOK() override;
+  void OnCancel() override;
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  void OnDestroy() override;
+
+ private:
+  void OnTrayNotify(LPARAM mouseMessage);
+  void ShowTrayMenu();
+  void RunTrayCommand(int command);
+  void ShowAboutBox();
+  void ShowTrayNoticeOnWindowThread(const std::string& message, const std::string& title,
+                                    const std::string& encodingFlag);
+  void DiscardPendingNotices();
+  std::string GetAppServiceName() const;
+
+  Win32Registry registry;
+  ProductSettings settings;
+  ScopedIcon windowIcon;   // icon 142, big
+  ScopedIcon smallIcon;    // icon 142, small: window caption and tray
+  ScopedIcon stoppedIcon;  // icon 174, small
+  TrayIcon trayIcon;
+  TrayNoticeHistory notices;
+  BitmapButton startButton;
+  BitmapButton stopButton;
+  std::string trayTip;  // the product name
+  int isHidden = 1;
+  int blinkCounter = 0;
+  UINT taskbarCreatedMessage = 0;
+  DWORD windowThread = 0;
+};

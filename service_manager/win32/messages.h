@@ -1,0 +1,16 @@
+// Window messages of the service manager's main window.
+#pragma once
+
+#include <windows.h>
+
+enum LarksparMessage : UINT {
+  // The tray icon's callback; lParam is the mouse message.
+  WM_TRAY_NOTIFY = WM_USER + 11,
+  // Sent by a second instance: show or hide the main window.
+  WM_TOGGLE_WINDOW = WM_USER + 30,
+  // Opens the form-import page without a file name.
+  WM_OPEN_IMPORT = WM_USER + 31,
+  // A tray notice raised on another thread, carried to the window thread;
+  // lParam owns a heap-allocated TrayNoticeRequest. Private to this program.
+  WM_SHOW_TRAY_NOTICE = WM_APP + 1,
+};
