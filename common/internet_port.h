@@ -28,7 +28,7 @@ inline constexpr std::uint32_t kInternetFlagNoAutoRedirect = 0x00200000;
 inline constexpr std::uint32_t kHttpAddreqFlagAddIfNew = 0x10000000;
 inline constexpr std::uint32_t kInternetServiceHttp = 3;
 
-// WinInet errors the clients meet.
+// Error codes the clients report themselves or test against.
 inline constexpr std::uint32_t kErrorInternetCannotConnect = 12029;
 inline constexpr std::uint32_t kErrorInvalidHandle = 6;
 
