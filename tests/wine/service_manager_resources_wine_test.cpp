@@ -112,13 +112,20 @@ TEST_F(ResourceDialog, AboutBoxKeepsTheComponentOrder) {
   EXPECT_EQ(ItemText(IDOK), L"确定");
   EXPECT_NE(FindWindowExW(window, nullptr, L"Static", L"已经安装的组件列表"), nullptr);
 
+  // Filled with narrow text as the program does; unsorted, and read back
+  // both narrow and as the characters meant.
   HWND list = GetDlgItem(window, IDC_COMPONENT_LIST);
   EXPECT_EQ(ClassOf(IDC_COMPONENT_LIST), L"ListBox");
-  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"流程引擎"));
-  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Alpha"));
-  wchar_t first[32] = {};
-  SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(first));
-  EXPECT_STREQ(first, L"流程引擎");
+  SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("流程引擎     2.1"));
+  SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Alpha"));
+  char narrow[64] = {};
+  SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(narrow));
+  EXPECT_EQ(std::string(narrow), "流程引擎     2.1");
+  wchar_t wide[64] = {};
+  SendMessageW(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(wide));
+  EXPECT_STREQ(wide, L"Alpha");
+  SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(wide));
+  EXPECT_STREQ(wide, L"流程引擎     2.1");
 }
 
 TEST(ServiceManagerResources, AboutStringIconsAndBitmapsLoad) {
