@@ -87,7 +87,7 @@ bool Dialog::Create(HWND parent) {
   modal = false;
   HWND created = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId), parent,
                                     &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
-  if (!created) return false;
+  if (!created || window != created) return false;  // none, or destroyed during its initialisation
   modelessDialogs.push_back(created);
   return true;
 }
