@@ -1,0 +1,548 @@
+// The proxy tool against the real thing under Wine: the prefix's own Internet
+// settings and a configuration script read through WinHTTP, the proxy test
+// against a loopback server, and QuenloSetup.exe driven by window messages.
+#include <winsock2.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "browser_proxy.h"
+#include "local_service_test.h"
+#include "scoped_handle.h"
+#include "win32_winhttp.h"
+#include "wine_test_support.h"
+
+namespace {
+
+const char kConnectionsKey[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Connections";
+const char kConnectionSettings[] = "DefaultConnectionSettings";
+const std::string kProductKey = "SOFTWARE\\Vellumo";
+const std::string kConfig = "apache-tomcat-6.0.16\\webapps\\vellumo\\WEB-INF\\classes\\system.config";
+
+// Flags of DefaultConnectionSettings.
+constexpr DWORD kDirect = 1, kProxyList = 2, kScript = 4, kAutoDetect = 8;
+
+// The Linux path CMake gives, as Wine sees it.
+std::string QuenloExe() {
+  std::string path = "Z:" + std::string(QUENLO_SETUP_EXE);
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+// A small HTTP/1.1 server on 127.0.0.1 at a free port: every request gets
+// the same answer, and the connection closes after it.
+class LoopbackServer {
+ public:
+  LoopbackServer(std::string status, std::string contentType, std::string body)
+      : status(std::move(status)), contentType(std::move(contentType)), body(std::move(body)) {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    listener.Reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    int size = sizeof address;
+    getsockname(listener.Get(), reinterpret_cast<sockaddr*>(&address), &size);
+    port = ntohs(address.sin_port);
+    listen(listener.Get(), 8);
+    worker = std::thread([this] { Serve(); });
+  }
+  ~LoopbackServer() {
+    stopping = true;
+    worker.join();
+    listener.Reset();
+    WSACleanup();
+  }
+
+  int Port() const { return port; }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port) + path;
+  }
+  std::vector<std::string> RequestLines() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return requestLines;
+  }
+
+ private:
+  void Serve() {
+    while (!stopping) {
+      fd_set readable;
+      FD_ZERO(&readable);
+      FD_SET(listener.Get(), &readable);
+      timeval wait{0, 50000};
+      if (select(0, &readable, nullptr, nullptr, &wait) <= 0) continue;
+      ScopedSocket client(accept(listener.Get(), nullptr, nullptr));
+      if (client.IsValid()) Answer(client.Get());
+    }
+  }
+
+  void Answer(SOCKET client) {
+    std::string request;
+    char buffer[4096];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      const int got = recv(client, buffer, sizeof buffer, 0);
+      if (got <= 0) break;
+      request.append(buffer, got);
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      requestLines.push_back(request.substr(0, request.find("\r\n")));
+    }
+    const std::string answer = "HTTP/1.1 " + status + "\r\nContent-Type: " + contentType +
+                               "\r\nContent-Length: " + std::to_string(body.size()) +
+                               "\r\nConnection: close\r\n\r\n" + body;
+    send(client, answer.data(), static_cast<int>(answer.size()), 0);
+    shutdown(client, SD_SEND);
+  }
+
+  std::string status, contentType, body;
+  ScopedSocket listener;
+  int port = 0;
+  std::atomic<bool> stopping{false};
+  mutable std::mutex mutex;
+  std::vector<std::string> requestLines;
+  std::thread worker;
+};
+
+// The prefix's Internet settings, as WinHttpGetIEProxyConfigForCurrentUser
+// reads them under Wine; the value found before the test is put back after it.
+class InternetSettings {
+ public:
+  InternetSettings() {
+    RegCreateKeyExA(HKEY_CURRENT_USER, kConnectionsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                    &raw, nullptr);
+    key.Reset(raw);
+    DWORD size = 0;
+    if (RegQueryValueExA(key.Get(), kConnectionSettings, nullptr, nullptr, nullptr, &size) ==
+        ERROR_SUCCESS) {
+      saved.resize(size);
+      RegQueryValueExA(key.Get(), kConnectionSettings, nullptr, nullptr,
+                       reinterpret_cast<BYTE*>(saved.data()), &size);
+      hadValue = true;
+    }
+  }
+  ~InternetSettings() {
+    if (hadValue)
+      RegSetValueExA(key.Get(), kConnectionSettings, 0, REG_BINARY,
+                     reinterpret_cast<const BYTE*>(saved.data()), static_cast<DWORD>(saved.size()));
+    else
+      RegDeleteValueA(key.Get(), kConnectionSettings);
+  }
+
+  // Version 0x46, a counter, the flags, then proxy list, bypass list and
+  // script address, each as a length and its bytes.
+  void Set(DWORD flags, const std::string& proxy, const std::string& script) {
+    std::string blob;
+    Append(blob, 0x46);
+    Append(blob, ++counter);
+    Append(blob, flags);
+    for (const std::string* text : {&proxy, &bypass, &script}) {
+      Append(blob, static_cast<DWORD>(text->size()));
+      blob += *text;
+    }
+    blob.append(32, '\0');
+    RegSetValueExA(key.Get(), kConnectionSettings, 0, REG_BINARY,
+                   reinterpret_cast<const BYTE*>(blob.data()), static_cast<DWORD>(blob.size()));
+  }
+
+ private:
+  static void Append(std::string& blob, DWORD value) {
+    blob.append(reinterpret_cast<const char*>(&value), sizeof value);
+  }
+
+  HKEY raw = nullptr;
+  ScopedRegistryKey key;
+  std::string saved;
+  bool hadValue = false;
+  DWORD counter = 100;
+  const std::string bypass = "<local>";
+};
+
+ProxyFields WithCredentials() {
+  ProxyFields fields;
+  fields.m_strHttpUser = "u1";
+  fields.m_strHttpPassword = "p1";
+  fields.m_strSocksUser = "u3";
+  fields.m_strSocksPassword = "p3";
+  return fields;
+}
+
+class BrowserProxyUnderWine : public ::testing::Test {
+ protected:
+  InternetSettings internet;
+  Win32WinHttp http;
+};
+
+TEST_F(BrowserProxyUnderWine, ProxyListOfTheBrowserSettingsFillsTheFields) {
+  internet.Set(kDirect | kProxyList, "http=h1:81;https=h2:82;ftp=h3:83;socks=h4:84", "");
+  EXPECT_TRUE(DetectBrowserProxy(http));
+  ProxyFields fields = WithCredentials();
+  ASSERT_TRUE(LoadBrowserProxy(http, fields));
+  EXPECT_EQ(fields.m_bUseProxy, 1);
+  EXPECT_EQ(fields.m_strHttpHost, "h1");
+  EXPECT_EQ(fields.m_strHttpPort, "81");
+  EXPECT_EQ(fields.m_strHttpsHost, "h2");
+  EXPECT_EQ(fields.m_strSocksPort, "84");
+  EXPECT_EQ(fields.m_strHttpPassword, "p1");
+  EXPECT_EQ(fields.m_strSocksUser, "u3");
+}
+
+TEST_F(BrowserProxyUnderWine, AutomaticDetectionAloneIsNoProxy) {
+  internet.Set(kDirect | kAutoDetect, "", "");
+  EXPECT_FALSE(DetectBrowserProxy(http));
+  ProxyFields fields = WithCredentials();
+  fields.m_bUseProxy = 1;
+  fields.m_strHttpHost = "kept";
+  ASSERT_TRUE(LoadBrowserProxy(http, fields));
+  EXPECT_EQ(fields.m_bUseProxy, 0);
+  EXPECT_EQ(fields.m_strHttpHost, "kept");
+}
+
+TEST_F(BrowserProxyUnderWine, ConfigurationScriptOnLoopbackIsAskedForTheProxy) {
+  LoopbackServer pac("200 OK", "application/x-ns-proxy-autoconfig",
+                     "function FindProxyForURL(url, host) { return \"PROXY h:3128; DIRECT\"; }\n");
+  internet.Set(kDirect | kScript, "", pac.Url("/proxy.pac"));
+  EXPECT_TRUE(DetectBrowserProxy(http));
+  ProxyFields fields = WithCredentials();
+  ASSERT_TRUE(LoadBrowserProxy(http, fields));
+  EXPECT_EQ(fields.m_bUseProxy, 1);
+  EXPECT_EQ(fields.m_strHttpHost, "h");
+  EXPECT_EQ(fields.m_strHttpsPort, "3128");
+  EXPECT_EQ(fields.m_strSocksHost, "h");
+  EXPECT_EQ(fields.m_strHttpPassword, "p1");
+  ASSERT_FALSE(pac.RequestLines().empty());
+  EXPECT_EQ(pac.RequestLines()[0], "GET /proxy.pac HTTP/1.1");
+}
+
+TEST_F(BrowserProxyUnderWine, DirectScriptTicksTheBoxWithEmptyHostsAndDeadScriptChangesNothing) {
+  {
+    LoopbackServer pac("200 OK", "application/x-ns-proxy-autoconfig",
+                       "function FindProxyForURL(url, host) { return \"DIRECT\"; }\n");
+    internet.Set(kScript, "", pac.Url("/direct.pac"));
+    ProxyFields fields = WithCredentials();
+    fields.m_strHttpHost = "old";
+    ASSERT_TRUE(LoadBrowserProxy(http, fields));
+    EXPECT_EQ(fields.m_bUseProxy, 1);
+    EXPECT_EQ(fields.m_strHttpHost, "");
+    EXPECT_EQ(fields.m_strHttpPort, "");
+  }
+  // A script address where nothing listens (WinHTTP keeps a script it once
+  // fetched, so the address is a fresh one).
+  int deadPort = 0;
+  { deadPort = LoopbackServer("200 OK", "text/plain", "").Port(); }
+  internet.Set(kScript, "", "http://127.0.0.1:" + std::to_string(deadPort) + "/dead.pac");
+  ProxyFields fields = WithCredentials();
+  fields.m_strHttpHost = "old";
+  EXPECT_FALSE(LoadBrowserProxy(http, fields));
+  EXPECT_EQ(fields.m_bUseProxy, 0);
+  EXPECT_EQ(fields.m_strHttpHost, "old");
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::string ReadAll(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+  return text;
+}
+
+TEST(LocalServiceTestUnderWine, LongBodyIsReadWholeWhateverTheStatus) {
+  std::string body;
+  for (int i = 0; body.size() < 5000; ++i) body += "line " + std::to_string(i) + "\n";
+  LoopbackServer server("500 Internal Server Error", "text/html", body);
+  Win32WinHttp http;
+  std::unique_ptr<std::FILE, FileCloser> debug(std::tmpfile());
+  EXPECT_EQ(TestLocalService(http, server.Url("/vellumo/html/testproxy.jsp?x=1"), debug.get()), body);
+  ASSERT_EQ(server.RequestLines().size(), 1u);
+  EXPECT_EQ(server.RequestLines()[0], "GET /vellumo/html/testproxy.jsp HTTP/1.1")
+      << "the query is split off";
+  EXPECT_EQ(ReadAll(debug.get()), "Content length:[" + std::to_string(body.size()) +
+                                      "]\nStatus code:[500]\nStatus text:[Internal Server Error]\n");
+}
+
+TEST(LocalServiceTestUnderWine, NothingListeningGivesEmptyText) {
+  int port = 0;
+  { port = LoopbackServer("200 OK", "text/plain", "x").Port(); }
+  Win32WinHttp http;
+  std::unique_ptr<std::FILE, FileCloser> debug(std::tmpfile());
+  EXPECT_EQ(TestLocalService(http, "http://127.0.0.1:" + std::to_string(port) + "/p", debug.get()),
+            "");
+  EXPECT_EQ(TestLocalService(http, "no url at all", debug.get()), "");
+  EXPECT_EQ(ReadAll(debug.get()), "Error:WinHttpCrackUrl failed!\n");
+}
+
+// QuenloSetup.exe started with CreateProcessA, its standard output in a file.
+class RunningQuenlo {
+ public:
+  RunningQuenlo(const std::string& arguments, const std::string& outputFile) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    output.Reset(CreateFileA(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                             CREATE_ALWAYS, 0, nullptr));
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output.Get();
+    startup.hStdError = output.Get();
+    std::string commandLine = "\"" + QuenloExe() + "\" " + arguments;
+    PROCESS_INFORMATION info{};
+    started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                             nullptr, &startup, &info) != FALSE;
+    process.Reset(info.hProcess);
+    ScopedKernelHandle thread(info.hThread);
+    processId = info.dwProcessId;
+  }
+  ~RunningQuenlo() {
+    if (process.IsValid() && WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT)
+      TerminateProcess(process.Get(), 1);
+  }
+
+  bool Started() const { return started; }
+  bool Ended(DWORD milliseconds) const {
+    return WaitForSingleObject(process.Get(), milliseconds) == WAIT_OBJECT_0;
+  }
+
+  // The proxy dialog of this process, found by its caption; once it is
+  // shown, its controls are filled. `shown` false finds it while it opens.
+  HWND Dialog(DWORD milliseconds, bool shown = true) const {
+    return WaitFor(milliseconds, [this, shown] {
+      HWND found = FindWindowW(L"#32770", L"代理服务器设置");
+      DWORD owner = 0;
+      GetWindowThreadProcessId(found, &owner);
+      if (owner != processId || (shown && !IsWindowVisible(found))) return HWND{};
+      return found;
+    });
+  }
+
+  // A message box owned by `dialog`: its text, after which it is closed.
+  std::wstring AnswerMessageBox(HWND dialog, DWORD milliseconds, std::wstring* caption = nullptr) {
+    HWND box = WaitFor(milliseconds, [this, dialog] { return OwnedBox(dialog); });
+    if (!box) return L"<no message box>";
+    if (caption) *caption = WindowTextW(box);
+    std::wstring text;
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM found) -> BOOL {
+          wchar_t className[32] = {};
+          GetClassNameW(child, className, 32);
+          if (lstrcmpiW(className, L"Static") != 0) return TRUE;
+          *reinterpret_cast<std::wstring*>(found) = WindowTextW(child);
+          return reinterpret_cast<std::wstring*>(found)->empty();
+        },
+        reinterpret_cast<LPARAM>(&text));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    WaitFor(5000, [box] { return IsWindow(box) ? nullptr : box; });
+    return text;
+  }
+
+  // WM_GETTEXT: GetWindowText does not ask a control of another process.
+  static std::wstring WindowTextW(HWND window) {
+    wchar_t text[1024] = {};
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000,
+                        &ignored);
+    return text;
+  }
+
+ private:
+  template <typename Find>
+  static HWND WaitFor(DWORD milliseconds, Find find) {
+    for (DWORD waited = 0;; waited += 50) {
+      if (HWND found = find()) return found;
+      if (waited >= milliseconds) return nullptr;
+      Sleep(50);
+    }
+  }
+
+  HWND OwnedBox(HWND dialog) const {
+    struct Search {
+      HWND dialog;
+      DWORD processId;
+      HWND box;
+    } search{dialog, processId, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(data);
+          wchar_t className[32] = {};
+          GetClassNameW(window, className, 32);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(window, &owner);
+          if (window != s->dialog && owner == s->processId && lstrcmpW(className, L"#32770") == 0 &&
+              IsWindowVisible(window)) {
+            s->box = window;
+            return FALSE;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.box;
+  }
+
+  ScopedKernelHandle output;
+  ScopedKernelHandle process;
+  DWORD processId = 0;
+  bool started = false;
+};
+
+class QuenloProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DeleteUserKey(kProductKey);
+    HKEY raw = nullptr;
+    RegCreateKeyExA(HKEY_CURRENT_USER, kProductKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                    &raw, nullptr);
+    ScopedRegistryKey key(raw);
+    RegSetValueExA(key.Get(), "Path", 0, REG_SZ,
+                   reinterpret_cast<const BYTE*>(folder.Path().c_str()),
+                   static_cast<DWORD>(folder.Path().size() + 1));
+  }
+  void TearDown() override { DeleteUserKey(kProductKey); }
+
+  void WriteConfig(int localPort) {
+    folder.Write(kConfig, "[db]\r\nurl=jdbc:x\r\n\r\n[vellumo]\r\nlocalAddr=127.0.0.1\r\nlocalPort=" +
+                              std::to_string(localPort) + "\r\nenableProxy=false\r\n");
+  }
+
+  static void Type(HWND dialog, int id, const char* text) {
+    SendMessageA(GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+  }
+
+  std::string Output() const { return folder.Read("quenlo-output.txt"); }
+
+  InternetSettings internet;
+  WineTempFolder folder;
+};
+
+TEST_F(QuenloProgram, LoadieWithoutABrowserProxyEndsWithoutAWindow) {
+  internet.Set(kDirect | kAutoDetect, "", "");
+  RunningQuenlo quenlo("loadie", folder.File("quenlo-output.txt"));
+  ASSERT_TRUE(quenlo.Started()) << QuenloExe();
+  EXPECT_TRUE(quenlo.Ended(15000));
+  EXPECT_EQ(FindWindowW(L"#32770", L"代理服务器设置"), nullptr);
+}
+
+TEST_F(QuenloProgram, LoadieWithABrowserProxyAnnouncesAndShowsIt) {
+  folder.Write(kConfig, "[vellumo]\r\nhttp.proxyUsername=fromfile\r\n");
+  internet.Set(kProxyList, "http=h1:81;https=h2:82;socks=h4:84", "");
+  RunningQuenlo quenlo("loadie", folder.File("quenlo-output.txt"));
+  // The announcement comes while the dialog opens, before it is shown.
+  HWND dialog = quenlo.Dialog(15000, false);
+  ASSERT_NE(dialog, nullptr);
+  std::wstring caption;
+  EXPECT_EQ(quenlo.AnswerMessageBox(dialog, 15000, &caption),
+            L"检测到您的系统使用代理服务器进行上网，自动载入IE的代理服务器配置");
+  EXPECT_EQ(caption, L"QuenloSetup");
+  // The browser settings are loaded once the announcement is closed.
+  for (int i = 0; i < 200 && RunningQuenlo::WindowTextW(GetDlgItem(dialog, 1000)).empty(); ++i)
+    Sleep(50);
+  EXPECT_EQ(RunningQuenlo::WindowTextW(GetDlgItem(dialog, 1000)), L"h1");
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 1012), BST_CHECKED);
+  EXPECT_EQ(RunningQuenlo::WindowTextW(GetDlgItem(dialog, 1005)), L"82");
+  EXPECT_EQ(RunningQuenlo::WindowTextW(GetDlgItem(dialog, 1008)), L"h4");
+  EXPECT_EQ(RunningQuenlo::WindowTextW(GetDlgItem(dialog, 1002)), L"")
+      << "user names are not taken from system.config in browser mode";
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 1011)));
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(quenlo.Ended(10000));
+}
+
+TEST_F(QuenloProgram, SaveAndTestWritesTheKeysAndShowsTheTestPage) {
+  LoopbackServer server("200 OK", "text/html; charset=UTF-8",
+                        reinterpret_cast<const char*>(u8"代理服务器可用"));
+  WriteConfig(server.Port());
+  internet.Set(kDirect | kAutoDetect, "", "");
+  RunningQuenlo quenlo("", folder.File("quenlo-output.txt"));
+  HWND dialog = quenlo.Dialog(15000);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(RunningQuenlo::WindowTextW(GetDlgItem(dialog, 1013)), L"保存并测试");
+  EXPECT_EQ(RunningQuenlo::WindowTextW(GetDlgItem(dialog, 1017)), L"重置为浏览器设置");
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 1012), BST_UNCHECKED);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1000))) << "no proxy: edits disabled";
+  EXPECT_NE(GetWindowLongA(GetDlgItem(dialog, 1003), GWL_STYLE) & ES_PASSWORD, 0);
+
+  SendMessageA(GetDlgItem(dialog, 1012), BM_CLICK, 0, 0);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 1000)));
+  Type(dialog, 1000, "proxy.example");
+  Type(dialog, 1001, "3128");
+  Type(dialog, 1002, "alice");
+  Type(dialog, 1003, " pw-secret");
+  Type(dialog, 1004, "sproxy");
+  Type(dialog, 1005, "443");
+  Type(dialog, 1008, "socks.example");
+  Type(dialog, 1009, "1080");
+  Type(dialog, 1011, "sockspw");
+  PostMessageA(GetDlgItem(dialog, 1013), BM_CLICK, 0, 0);
+
+  std::wstring caption;
+  EXPECT_EQ(quenlo.AnswerMessageBox(dialog, 15000, &caption), L"保存成功");
+  EXPECT_EQ(caption, L"QuenloSetup");
+  EXPECT_EQ(quenlo.AnswerMessageBox(dialog, 30000), L"代理服务器可用");
+  ASSERT_EQ(server.RequestLines().size(), 1u);
+  EXPECT_EQ(server.RequestLines()[0], "GET /vellumo/html/testproxy.jsp HTTP/1.1");
+
+  EXPECT_EQ(folder.Read(kConfig),
+            "[db]\r\nurl=jdbc:x\r\n\r\n"
+            "[vellumo]\r\nlocalAddr=127.0.0.1\r\nlocalPort=" + std::to_string(server.Port()) +
+                "\r\nenableProxy=true\r\n"
+                "http.proxyHost=proxy.example\r\nhttp.proxyPort=3128\r\nhttp.proxyUsername=alice\r\n"
+                "http.proxyPassword=pw-secret\r\n"
+                "https.proxyHost=sproxy\r\nhttps.proxyPort=443\r\nhttps.proxyUsername=\r\n"
+                "https.proxyPassword=\r\n"
+                "socksProxyHost=socks.example\r\nsocksProxyPort=1080\r\nsocksProxyUsername=\r\n"
+                "socksProxyPassword=sockspw\r\n\r\n");
+
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(quenlo.Ended(10000));
+  const std::string output = Output();
+  EXPECT_NE(output.find("Status code:[200]"), std::string::npos) << output;
+  EXPECT_EQ(output.find("pw-secret"), std::string::npos);
+  EXPECT_EQ(output.find("sockspw"), std::string::npos);
+}
+
+TEST_F(QuenloProgram, LocalServiceDownShowsItCannotBeReachedAndEnterSavesNothing) {
+  int port = 0;
+  { port = LoopbackServer("200 OK", "text/plain", "x").Port(); }
+  WriteConfig(port);
+  RunningQuenlo quenlo("", folder.File("quenlo-output.txt"));
+  HWND dialog = quenlo.Dialog(15000);
+  ASSERT_NE(dialog, nullptr);
+  PostMessageA(dialog, WM_COMMAND, 1013, 0);
+  EXPECT_EQ(quenlo.AnswerMessageBox(dialog, 15000), L"保存成功");
+  EXPECT_EQ(quenlo.AnswerMessageBox(dialog, 30000), L"本地服务无法访问");
+  const std::string saved = folder.Read(kConfig);
+  EXPECT_NE(saved.find("enableProxy=false\r\n"), std::string::npos);
+
+  // Enter: the default OK closes the dialog without saving.
+  SendMessageA(GetDlgItem(dialog, 1012), BM_CLICK, 0, 0);
+  Type(dialog, 1000, "unsaved");
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(quenlo.Ended(10000));
+  EXPECT_EQ(folder.Read(kConfig), saved);
+}
+
+TEST_F(QuenloProgram, UnreadableSettingsFileShowsSaveFailedAndKeepsIt) {
+  // A folder in the file's place: it exists but cannot be read.
+  folder.Write(kConfig + "\\keep.txt", "keep");
+  RunningQuenlo quenlo("", folder.File("quenlo-output.txt"));
+  HWND dialog = quenlo.Dialog(15000);
+  ASSERT_NE(dialog, nullptr);
+  PostMessageA(dialog, WM_COMMAND, 1013, 0);
+  EXPECT_EQ(quenlo.AnswerMessageBox(dialog, 15000), L"保存失败");
+  EXPECT_EQ(folder.Read(kConfig + "\\keep.txt"), "keep");
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(quenlo.Ended(10000));
+}
+
+}  // namespace
