@@ -1,0 +1,465 @@
+// The service manager program under Wine: single instance, the pages it hands
+// to "IEXPLORE" (recorded by a stand-in iexplore.exe), its window messages, the
+// about box and the window texts. Every test lays out its own installation and
+// kills the processes it started.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "wine_test_support.h"
+
+namespace {
+
+constexpr UINT kTrayNotify = WM_USER + 11;
+constexpr UINT kToggleWindow = WM_USER + 30;
+constexpr UINT kOpenImport = WM_USER + 31;
+constexpr WPARAM kCmdAbout = 32773;
+
+const char kProductKey[] = "SOFTWARE\\VellumoAppStore";
+const char kOverridesKey[] = "Software\\Wine\\DllOverrides";
+const char kImportPage[] = "/vellumo/html/import/createformfromoutqzt.jsp?filename=";
+
+// CMake hands over Linux paths; Wine sees the Linux root as drive Z:.
+std::string WindowsPath(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path.size() > 1 && path[1] == ':' ? path : "Z:" + path;
+}
+
+std::string TextOf(HWND window) {
+  char text[1024] = {};
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                      SMTO_ABORTIFHUNG, 5000, &ignored);
+  return text;
+}
+
+template <typename Condition>
+bool WaitFor(Condition condition, DWORD timeoutMs = 15000) {
+  const DWORD start = GetTickCount();
+  while (!condition()) {
+    if (GetTickCount() - start > timeoutMs) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
+// Values of one registry key below HKEY_CURRENT_USER, put back as they were
+// (or the key deleted when it did not exist) when the holder goes.
+class SavedUserKey {
+ public:
+  explicit SavedUserKey(std::string path) : path(std::move(path)) {
+    HKEY key = nullptr;
+    existed = RegOpenKeyExA(HKEY_CURRENT_USER, this->path.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS;
+    if (!existed) return;
+    for (DWORD index = 0;; ++index) {
+      char name[256];
+      DWORD nameLength = sizeof name, type = 0, dataLength = 4096;
+      std::string data(dataLength, '\0');
+      if (RegEnumValueA(key, index, name, &nameLength, nullptr, &type,
+                        reinterpret_cast<BYTE*>(data.data()), &dataLength) != ERROR_SUCCESS)
+        break;
+      data.resize(dataLength);
+      values.push_back({std::string(name, nameLength), type, data});
+    }
+    RegCloseKey(key);
+  }
+  ~SavedUserKey() {
+    RegDeleteTreeA(HKEY_CURRENT_USER, path.c_str());
+    if (!existed) return;
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS)
+      return;
+    for (const Value& value : values)
+      RegSetValueExA(key, value.name.c_str(), 0, value.type,
+                     reinterpret_cast<const BYTE*>(value.data.data()),
+                     static_cast<DWORD>(value.data.size()));
+    RegCloseKey(key);
+  }
+  SavedUserKey(const SavedUserKey&) = delete;
+  SavedUserKey& operator=(const SavedUserKey&) = delete;
+
+ private:
+  struct Value {
+    std::string name;
+    DWORD type;
+    std::string data;
+  };
+  std::string path;
+  bool existed = false;
+  std::vector<Value> values;
+};
+
+void SetUserString(const std::string& path, const std::string& name, const std::string& value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>(value.size() + 1));
+  RegCloseKey(key);
+}
+
+// The recording stand-in takes the place of the system's iexplore.exe, where
+// a 64-bit (system32) or 32-bit (syswow64) ShellExecuteA("IEXPLORE") finds it;
+// Wine prefers its built-in program there unless told to load the file.
+class RecorderInstallation {
+ public:
+  RecorderInstallation() : overrides(kOverridesKey) {
+    char folder[MAX_PATH] = {};
+#ifdef _WIN64
+    GetSystemDirectoryA(folder, MAX_PATH);
+#else
+    if (GetSystemWow64DirectoryA(folder, MAX_PATH) == 0) GetSystemDirectoryA(folder, MAX_PATH);
+#endif
+    target = std::string(folder) + "\\iexplore.exe";
+    backup = scratch.File("iexplore.original");
+    CopyFileA(target.c_str(), backup.c_str(), FALSE);
+    installed = CopyFileA(WindowsPath(VELLUMO_IEXPLORE_RECORDER_EXE).c_str(), target.c_str(), FALSE);
+    SetUserString(kOverridesKey, "iexplore.exe", "native");
+  }
+  ~RecorderInstallation() { CopyFileA(backup.c_str(), target.c_str(), FALSE); }
+
+  bool Installed() const { return installed != FALSE; }
+
+ private:
+  WineTempFolder scratch;
+  SavedUserKey overrides;
+  std::string target, backup;
+  BOOL installed = FALSE;
+};
+
+// One started VellumoAppServiceSetup.exe, killed when the holder goes.
+class ManagerProcess {
+ public:
+  ManagerProcess(const std::string& arguments, const std::string& folder) {
+    std::string commandLine = "\"";
+    commandLine += WindowsPath(VELLUMO_MANAGER_EXE);
+    commandLine += "\"";
+    if (!arguments.empty()) commandLine += " " + arguments;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             folder.c_str(), &startup, &info);
+  }
+  ~ManagerProcess() {
+    if (!started) return;
+    if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(info.hProcess, 1);
+      WaitForSingleObject(info.hProcess, 5000);
+    }
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+  }
+  ManagerProcess(const ManagerProcess&) = delete;
+  ManagerProcess& operator=(const ManagerProcess&) = delete;
+
+  bool Started() const { return started != FALSE; }
+  DWORD Id() const { return info.dwProcessId; }
+  bool Ended(DWORD timeoutMs = 15000) const {
+    return started && WaitForSingleObject(info.hProcess, timeoutMs) == WAIT_OBJECT_0;
+  }
+
+ private:
+  PROCESS_INFORMATION info = {};
+  BOOL started = FALSE;
+};
+
+struct FoundWindows {
+  DWORD processId;
+  std::string className;
+  std::string title;  // empty: any title
+  std::vector<HWND> windows;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM context) {
+  auto* found = reinterpret_cast<FoundWindows*>(context);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  char className[64] = {}, title[512] = {};
+  GetClassNameA(window, className, sizeof className);
+  GetWindowTextA(window, title, sizeof title);
+  if ((found->processId == 0 || owner == found->processId) &&
+      (found->className.empty() || found->className == className) &&
+      (found->title.empty() || found->title == title))
+    found->windows.push_back(window);
+  return TRUE;
+}
+
+std::vector<HWND> TopLevelWindows(DWORD processId, const std::string& className,
+                                  const std::string& title) {
+  FoundWindows found{processId, className, title, {}};
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&found));
+  return found.windows;
+}
+
+// Items of a list box in another process. Wine hands LB_GETTEXT across
+// processes unconverted, so the items are read as UTF-16 and made ANSI here.
+std::vector<std::string> ListItems(HWND list) {
+  std::vector<std::string> items;
+  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT index = 0; index < count; ++index) {
+    wchar_t wide[512] = {};
+    if (SendMessageW(list, LB_GETTEXTLEN, index, 0) >= 512) continue;
+    SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(wide));
+    char narrow[1024] = {};
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow, sizeof narrow, nullptr, nullptr);
+    items.push_back(narrow);
+  }
+  return items;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+// Opens the tray menu as a right click on the icon does and picks the item
+// reached by `downs` presses of the down arrow (separators are skipped).
+void ChooseTrayMenuItem(HWND window, const ManagerProcess& process, int downs) {
+  PostMessageA(window, kTrayNotify, 1, WM_RBUTTONDOWN);
+  HWND menu = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (HWND candidate : TopLevelWindows(process.Id(), "#32768", ""))
+      if (IsWindowVisible(candidate)) menu = candidate;
+    return menu != nullptr;
+  }));
+  for (int i = 0; i < downs; ++i) PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(menu); }));
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &ignored);
+}
+
+class ServiceManagerProgram : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    recorder = new RecorderInstallation();
+    productKey = new SavedUserKey(kProductKey);
+  }
+  static void TearDownTestSuite() {
+    delete productKey;
+    delete recorder;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(recorder->Installed());
+    static int installation = 0;
+    product = "维测商店" + std::to_string(++installation);
+    port = std::to_string(PortNumber());
+    SetUserString(kProductKey, "Path", install.Path());
+    SetUserString(kProductKey, "AppServiceName", "VellumoWineTestNoSuchService");
+    SetUserString(kProductKey, "tip", "0");
+    SetEnvironmentVariableA("VELLUMO_IEXPLORE_LOG", install.File("iexplore.log").c_str());
+    WriteSystemConfig(port);
+    install.Write("apache-tomcat-7.0.32\\webapps\\vellumo\\WEB-INF\\classes\\service.config",
+                  reinterpret_cast<const char*>(u8"1,表单服务,7.2.0\r\n2,流程服务,7.2.1\r\n"));
+  }
+
+  void WriteWebpageConfig(const std::string& stype) {
+    install.Write("webpage.config", "[vellumo]\r\nproductName=" + product + "\r\nstype=" + stype +
+                                        "\r\nversion=9.1.3\r\n");
+  }
+  void WriteSystemConfig(const std::string& localPort) {
+    install.Write("apache-tomcat-7.0.32\\webapps\\vellumo\\WEB-INF\\classes\\system.config",
+                  "[vellumo]\r\nlocalAddr=127.0.0.1\r\nlocalPort=" + localPort + "\r\n");
+  }
+
+  // The pages are only recorded, never fetched: any port number will do, and
+  // each test gets its own so that a URL shows which installation it came from.
+  static unsigned short PortNumber() {
+    static unsigned short next = static_cast<unsigned short>(20000 + GetCurrentProcessId() % 20000);
+    return next++;
+  }
+
+  std::string Title() const { return product + "服务管理器"; }
+  std::string PageUrl(const std::string& path) const {
+    return "http://localhost:" + port + path;
+  }
+
+  std::unique_ptr<ManagerProcess> Start(const std::string& arguments) {
+    return std::make_unique<ManagerProcess>(arguments, install.Path());
+  }
+
+  // The main window of a started instance, once its message loop answers.
+  HWND MainWindowOf(const ManagerProcess& process) {
+    HWND window = nullptr;
+    WaitFor([&] {
+      const std::vector<HWND> found = TopLevelWindows(process.Id(), "", Title());
+      window = found.empty() ? nullptr : found.front();
+      return window != nullptr;
+    });
+    DWORD_PTR ignored = 0;
+    if (window) SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &ignored);
+    return window;
+  }
+
+  std::vector<std::string> Recorded() const { return Lines(install.Read("iexplore.log")); }
+  std::vector<std::string> WaitForRecorded(std::size_t count) const {
+    WaitFor([&] { return Recorded().size() >= count; }, 10000);
+    return Recorded();
+  }
+
+  static RecorderInstallation* recorder;
+  static SavedUserKey* productKey;
+  WineTempFolder install;
+  std::string product;
+  std::string port;
+};
+
+RecorderInstallation* ServiceManagerProgram::recorder = nullptr;
+SavedUserKey* ServiceManagerProgram::productKey = nullptr;
+
+TEST_F(ServiceManagerProgram, SecondInstanceTogglesTheFirstAndEndsWithoutAWindow) {
+  WriteWebpageConfig("normal");
+  auto first = Start("");
+  ASSERT_TRUE(first->Started());
+  HWND window = MainWindowOf(*first);
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(IsWindowVisible(window));  // no "loadgui": starts hidden
+
+  auto second = Start("");
+  ASSERT_TRUE(second->Ended());
+  EXPECT_TRUE(IsWindowVisible(window));
+  // The second made no window of its own (so no tray icon either) before it ended.
+  EXPECT_EQ(TopLevelWindows(0, "", Title()).size(), 1u);
+
+  auto third = Start("");
+  ASSERT_TRUE(third->Ended());
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_TRUE(Recorded().empty());
+  EXPECT_FALSE(first->Ended(0));
+}
+
+TEST_F(ServiceManagerProgram, SecondInstanceWithAnImportFileOpensTheImportPageOnly) {
+  WriteWebpageConfig("normal");
+  auto first = Start("loadgui");
+  HWND window = MainWindowOf(*first);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(IsWindowVisible(window));
+
+  auto second = Start("D:\\forms\\sales.QZT");
+  ASSERT_TRUE(second->Ended());
+  auto third = Start("\"D:\\表单\\销售 1.qzt\"");
+  ASSERT_TRUE(third->Ended());
+
+  const std::vector<std::string> urls = WaitForRecorded(2);
+  ASSERT_EQ(urls.size(), 2u);
+  EXPECT_EQ(urls[0], PageUrl(kImportPage) + "D%3A%5Cforms%5Csales%2EQZT");
+  EXPECT_EQ(urls[1], PageUrl(kImportPage) +
+                         "D%3A%5C%E8%A1%A8%E5%8D%95%5C%E9%94%80%E5%94%AE+1%2Eqzt");
+  EXPECT_TRUE(IsWindowVisible(window));  // the first was not told anything
+}
+
+TEST_F(ServiceManagerProgram, EnterpriseEditionImportsNothingAndStartsHidden) {
+  WriteWebpageConfig("ent");
+  auto first = Start("D:\\forms\\sales.qzt");
+  HWND window = MainWindowOf(*first);
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(IsWindowVisible(window));
+  Sleep(1000);  // a browser started before the window would have recorded by now
+  EXPECT_TRUE(Recorded().empty());
+}
+
+TEST_F(ServiceManagerProgram, WindowMessagesOpenTheImportPageToggleAndHide) {
+  WriteWebpageConfig("app");
+  WriteSystemConfig("80");
+  auto first = Start("loadgui");
+  HWND window = MainWindowOf(*first);
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(IsWindowVisible(window));  // "app" never starts shown
+
+  SendMessageA(window, kToggleWindow, 0, 0);
+  EXPECT_TRUE(IsWindowVisible(window));
+  SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_FALSE(IsWindowVisible(window));
+  SendMessageA(window, kToggleWindow, 0, 0);
+  EXPECT_TRUE(IsWindowVisible(window));
+  SendMessageA(window, WM_COMMAND, IDOK, 0);
+  EXPECT_FALSE(IsWindowVisible(window));
+
+  SendMessageA(window, kOpenImport, 0, 0);
+  WriteSystemConfig(port);  // read afresh at every page
+  SendMessageA(window, kOpenImport, 0, 0);
+  const std::vector<std::string> urls = WaitForRecorded(2);
+  ASSERT_EQ(urls.size(), 2u);
+  EXPECT_EQ(urls[0], std::string("http://localhost") + kImportPage);
+  EXPECT_EQ(urls[1], PageUrl(kImportPage));
+}
+
+TEST_F(ServiceManagerProgram, WindowWithoutAnEditionCannotBeShown) {
+  WriteWebpageConfig("nowebpage");
+  auto first = Start("loadgui");
+  HWND window = MainWindowOf(*first);
+  ASSERT_NE(window, nullptr);
+  SendMessageA(window, kToggleWindow, 0, 0);
+  EXPECT_FALSE(IsWindowVisible(window));
+  auto second = Start("");
+  ASSERT_TRUE(second->Ended());
+  EXPECT_FALSE(IsWindowVisible(window));
+}
+
+TEST_F(ServiceManagerProgram, TitleAndCheckBoxCarryTheProductName) {
+  WriteWebpageConfig("normal");
+  auto first = Start("loadgui");
+  HWND window = MainWindowOf(*first);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(TextOf(window), product + "服务管理器");
+  EXPECT_EQ(TextOf(GetDlgItem(window, 1012)), "系统启动时自动启动" + product + "服务管理器");
+}
+
+TEST_F(ServiceManagerProgram, AboutBoxListsTheInstalledComponents) {
+  WriteWebpageConfig("normal");
+  auto first = Start("");
+  HWND window = MainWindowOf(*first);
+  ASSERT_NE(window, nullptr);
+
+  PostMessageA(window, WM_COMMAND, kCmdAbout, 0);  // modal: posted, not sent
+  HWND about = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (HWND candidate : TopLevelWindows(first->Id(), "#32770", ""))
+      if (candidate != window && IsWindowVisible(candidate)) about = candidate;
+    return about != nullptr;
+  }));
+  EXPECT_EQ(TextOf(about), product);
+  EXPECT_EQ(TextOf(GetDlgItem(about, 1029)), product);
+  EXPECT_EQ(TextOf(GetDlgItem(about, 1021)), "9.1.3");
+
+  EXPECT_EQ(ListItems(GetDlgItem(about, 1022)), (std::vector<std::string>{"表单服务     7.2.0", "流程服务     7.2.1"}));
+
+  PostMessageA(about, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(about); }));
+  EXPECT_FALSE(first->Ended(0));
+}
+
+TEST_F(ServiceManagerProgram, TrayMenuOpensTheStartAndAdministrationPages) {
+  WriteWebpageConfig("app");
+  auto first = Start("");
+  HWND window = MainWindowOf(*first);
+  ASSERT_NE(window, nullptr);
+
+  ChooseTrayMenuItem(window, *first, 2);  // 打开<product>
+  ChooseTrayMenuItem(window, *first, 3);  // 系统管理
+  WriteSystemConfig("80");
+  ChooseTrayMenuItem(window, *first, 2);
+  const std::vector<std::string> urls = WaitForRecorded(3);
+  ASSERT_EQ(urls.size(), 3u);
+  EXPECT_EQ(urls[0], PageUrl("/vellumo"));
+  EXPECT_EQ(urls[1], PageUrl("/vellumo/html/adminlogin-all.jsp"));
+  EXPECT_EQ(urls[2], "http://localhost/vellumo");
+
+  EXPECT_FALSE(IsWindowVisible(window));
+  ChooseTrayMenuItem(window, *first, 1);  // 打开服务管理器
+  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(window) != FALSE; }, 5000));
+}
+
+}  // namespace
