@@ -326,7 +326,8 @@ class RunningQuenlo {
     });
   }
 
-  // A message box owned by `dialog`: its text, after which it is closed.
+  // A message box (or the about box) over `dialog`: its first text, after
+  // which it is closed with OK.
   std::wstring AnswerMessageBox(HWND dialog, DWORD milliseconds, std::wstring* caption = nullptr) {
     HWND box = WaitFor(milliseconds, [this, dialog] { return OwnedBox(dialog); });
     if (!box) return L"<no message box>";
@@ -337,7 +338,8 @@ class RunningQuenlo {
         [](HWND child, LPARAM found) -> BOOL {
           wchar_t className[32] = {};
           GetClassNameW(child, className, 32);
-          if (lstrcmpiW(className, L"Static") != 0) return TRUE;
+          const LONG style = GetWindowLongW(child, GWL_STYLE);
+          if (lstrcmpiW(className, L"Static") != 0 || (style & SS_TYPEMASK) == SS_ICON) return TRUE;
           *reinterpret_cast<std::wstring*>(found) = WindowTextW(child);
           return reinterpret_cast<std::wstring*>(found)->empty();
         },
@@ -541,6 +543,26 @@ TEST_F(QuenloProgram, UnreadableSettingsFileShowsSaveFailedAndKeepsIt) {
   PostMessageA(dialog, WM_COMMAND, 1013, 0);
   EXPECT_EQ(quenlo.AnswerMessageBox(dialog, 15000), L"保存失败");
   EXPECT_EQ(folder.Read(kConfig + "\\keep.txt"), "keep");
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(quenlo.Ended(10000));
+}
+
+TEST_F(QuenloProgram, SystemMenuAboutItemOpensTheAboutBox) {
+  // String 101, the menu item's text, as the program carries it.
+  HMODULE image = LoadLibraryExA(QuenloExe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(image, nullptr);
+  wchar_t item[64] = {};
+  LoadStringW(image, 101, item, 64);
+  FreeLibrary(image);
+  EXPECT_STREQ(item, L"关于 Quenlo(&A)...");
+
+  RunningQuenlo quenlo("", folder.File("quenlo-output.txt"));
+  HWND dialog = quenlo.Dialog(15000);
+  ASSERT_NE(dialog, nullptr);
+  PostMessageA(dialog, WM_SYSCOMMAND, 16, 0);
+  std::wstring caption;
+  EXPECT_EQ(quenlo.AnswerMessageBox(dialog, 15000, &caption), L"Quenlo 1.0 版");
+  EXPECT_EQ(caption, L"关于 Quenlo");
   PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(quenlo.Ended(10000));
 }
