@@ -567,4 +567,36 @@ TEST_F(QuenloProgram, SystemMenuAboutItemOpensTheAboutBox) {
   EXPECT_TRUE(quenlo.Ended(10000));
 }
 
+TEST_F(QuenloProgram, ResetToBrowserReloadsHostsAndKeepsWhatTheUserTyped) {
+  folder.Write(kConfig,
+               "[vellumo]\r\nenableProxy=true\r\nhttp.proxyHost=filehost\r\nhttp.proxyPort=1\r\n");
+  internet.Set(kDirect | kAutoDetect, "", "");
+  RunningQuenlo quenlo("", folder.File("quenlo-output.txt"));
+  HWND dialog = quenlo.Dialog(15000);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 1012), BST_CHECKED);
+  EXPECT_EQ(RunningQuenlo::WindowTextW(GetDlgItem(dialog, 1000)), L"filehost");
+  Type(dialog, 1002, "typed-user");
+  Type(dialog, 1003, "typed-pw");
+
+  // Automatic detection only: the box is unticked, every text stays.
+  SendMessageA(GetDlgItem(dialog, 1017), BM_CLICK, 0, 0);
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 1012), BST_UNCHECKED);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1000)));
+  EXPECT_EQ(RunningQuenlo::WindowTextW(GetDlgItem(dialog, 1000)), L"filehost");
+  EXPECT_EQ(RunningQuenlo::WindowTextW(GetDlgItem(dialog, 1002)), L"typed-user");
+
+  // A proxy for all: hosts and ports replaced, user name and password kept.
+  internet.Set(kDirect | kProxyList, "gate:8080", "");
+  SendMessageA(GetDlgItem(dialog, 1017), BM_CLICK, 0, 0);
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 1012), BST_CHECKED);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 1000)));
+  EXPECT_EQ(RunningQuenlo::WindowTextW(GetDlgItem(dialog, 1000)), L"gate");
+  EXPECT_EQ(RunningQuenlo::WindowTextW(GetDlgItem(dialog, 1009)), L"8080");
+  EXPECT_EQ(RunningQuenlo::WindowTextW(GetDlgItem(dialog, 1002)), L"typed-user");
+  EXPECT_EQ(RunningQuenlo::WindowTextW(GetDlgItem(dialog, 1003)), L"typed-pw");
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(quenlo.Ended(10000));
+}
+
 }  // namespace
