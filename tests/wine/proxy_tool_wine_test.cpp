@@ -333,17 +333,7 @@ class RunningQuenlo {
     if (!box) return L"<no message box>";
     if (caption) *caption = WindowTextW(box);
     std::wstring text;
-    EnumChildWindows(
-        box,
-        [](HWND child, LPARAM found) -> BOOL {
-          wchar_t className[32] = {};
-          GetClassNameW(child, className, 32);
-          const LONG style = GetWindowLongW(child, GWL_STYLE);
-          if (lstrcmpiW(className, L"Static") != 0 || (style & SS_TYPEMASK) == SS_ICON) return TRUE;
-          *reinterpret_cast<std::wstring*>(found) = WindowTextW(child);
-          return reinterpret_cast<std::wstring*>(found)->empty();
-        },
-        reinterpret_cast<LPARAM>(&text));
+    EnumChildWindows(box, &FirstText, reinterpret_cast<LPARAM>(&text));
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     WaitFor(5000, [box] { return IsWindow(box) ? nullptr : box; });
     return text;
@@ -368,28 +358,41 @@ class RunningQuenlo {
     }
   }
 
+  struct BoxSearch {
+    HWND dialog;
+    DWORD processId;
+    HWND box;
+  };
+
+  // A visible dialog window of the process other than `dialog`.
   HWND OwnedBox(HWND dialog) const {
-    struct Search {
-      HWND dialog;
-      DWORD processId;
-      HWND box;
-    } search{dialog, processId, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(data);
-          wchar_t className[32] = {};
-          GetClassNameW(window, className, 32);
-          DWORD owner = 0;
-          GetWindowThreadProcessId(window, &owner);
-          if (window != s->dialog && owner == s->processId && lstrcmpW(className, L"#32770") == 0 &&
-              IsWindowVisible(window)) {
-            s->box = window;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    BoxSearch search{dialog, processId, nullptr};
+    EnumWindows(&MatchBox, reinterpret_cast<LPARAM>(&search));
     return search.box;
+  }
+
+  static BOOL CALLBACK MatchBox(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<BoxSearch*>(data);
+    wchar_t className[32] = {};
+    GetClassNameW(window, className, 32);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (window == search->dialog || owner != search->processId ||
+        lstrcmpW(className, L"#32770") != 0 || !IsWindowVisible(window))
+      return TRUE;
+    search->box = window;
+    return FALSE;
+  }
+
+  // The first static text that is not an icon.
+  static BOOL CALLBACK FirstText(HWND child, LPARAM found) {
+    wchar_t className[32] = {};
+    GetClassNameW(child, className, 32);
+    const LONG style = GetWindowLongW(child, GWL_STYLE);
+    if (lstrcmpiW(className, L"Static") != 0 || (style & SS_TYPEMASK) == SS_ICON) return TRUE;
+    auto* text = reinterpret_cast<std::wstring*>(found);
+    *text = WindowTextW(child);
+    return text->empty();
   }
 
   ScopedKernelHandle output;
