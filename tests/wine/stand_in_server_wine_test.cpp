@@ -347,15 +347,46 @@ TEST_F(StandInService, SlowStartStaysStartPendingUntilTheDelayEnds) {
   EXPECT_TRUE(Answers(Port()));
 }
 
+SERVICE_STATUS StatusOf(const std::string& name) {
+  SERVICE_STATUS status{};
+  SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT);
+  SC_HANDLE service = OpenServiceA(manager, name.c_str(), SERVICE_QUERY_STATUS);
+  QueryServiceStatus(service, &status);
+  CloseServiceHandle(service);
+  CloseServiceHandle(manager);
+  return status;
+}
+
 TEST_F(StandInService, FailedStartEndsStoppedWithAServiceSpecificCode) {
-  InstallOptions options;
-  server = std::make_unique<StandInInstallation>(options);
+  server = std::make_unique<StandInInstallation>(InstallOptions{});
   ASSERT_TRUE(server->SetOptions("--start-fail\r\n"));
   ASSERT_TRUE(server->Install());
   ASSERT_TRUE(server->Start());
-  ASSERT_TRUE(server->WaitForStatus("failed:", 5000)) << server->Status();
-  EXPECT_TRUE(server->WaitForState(SERVICE_STOPPED, 5000));
+  ASSERT_TRUE(server->WaitForStatus("failed: start refused", 5000)) << server->Status();
+  ASSERT_TRUE(server->WaitForState(SERVICE_STOPPED, 5000));
+  const SERVICE_STATUS status = StatusOf(server->ServiceName());
+  EXPECT_EQ(status.dwWin32ExitCode, static_cast<DWORD>(ERROR_SERVICE_SPECIFIC_ERROR));
+  EXPECT_EQ(status.dwServiceSpecificExitCode, 1u);
   EXPECT_FALSE(Answers(Port()));
+}
+
+TEST_F(StandInService, PortTakenByAnotherServerEndsTheStartWithTheReason) {
+  server = std::make_unique<StandInInstallation>(InstallOptions{});
+  Winsock winsock;
+  SOCKET other = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<u_short>(Port()));
+  ASSERT_EQ(bind(other, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(other, 1), 0);
+  ASSERT_TRUE(server->Install());
+  ASSERT_TRUE(server->Start());
+  EXPECT_TRUE(server->WaitForStatus("failed: cannot listen on 127.0.0.1:" + std::to_string(Port()), 5000))
+      << server->Status();
+  EXPECT_TRUE(server->WaitForState(SERVICE_STOPPED, 5000));
+  EXPECT_EQ(StatusOf(server->ServiceName()).dwServiceSpecificExitCode, 2u);
+  closesocket(other);
 }
 
 TEST_F(StandInService, RefusedStopKeepsItServingUntilStopNow) {
