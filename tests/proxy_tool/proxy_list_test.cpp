@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct ListCase {
@@ -14,6 +16,9 @@ struct ListCase {
   const char* socksHost;
   const char* socksPort;
 };
+
+// Shown in test names and failures as the list itself.
+void PrintTo(const ListCase& c, std::ostream* out) { *out << '"' << c.list << '"'; }
 
 class ParseProxyListTable : public ::testing::TestWithParam<ListCase> {};
 
