@@ -299,10 +299,14 @@ TEST_F(StandInService, StopEndsServingAndReportsStopped) {
   EXPECT_FALSE(Answers(Port()));
   EXPECT_EQ(server->Status(), "stopped");
   EXPECT_NE(server->ReadTodayCatalinaLog().find("StandardService stop\r\n"), std::string::npos);
-  // It can be started again on the same configuration.
+  // It starts again on the same configuration, and a new stop is a clean one
+  // again (Wine forgets the earlier stop request at the start).
   ASSERT_TRUE(server->Start());
   ASSERT_TRUE(server->WaitForState(SERVICE_RUNNING, 5000));
   EXPECT_EQ(Get(Port(), "/vellumo/html/testcon.jsp").status, 200);
+  ASSERT_TRUE(server->Stop()) << GetLastError();
+  ASSERT_TRUE(server->WaitForState(SERVICE_STOPPED, 5000));
+  EXPECT_EQ(server->Status(), "stopped");
 }
 
 TEST_F(StandInService, BadRequestsAreRefusedAndTheServerGoesOn) {
@@ -454,8 +458,10 @@ TEST(StandInProcess, ConsoleModeServesTheToolsLayoutWithoutTheServiceManager) {
   options.productKey = stand_in::kToolsKey;
   options.tomcatFolder = stand_in::kToolsTomcat;
   options.extraArguments = "--short-hour";
+  options.exeCopyName = "tomcat6.exe";
   StandInInstallation server(options);
   ASSERT_TRUE(server.Ready());
+  EXPECT_EQ(server.ExePath(), server.TomcatPath() + "\\bin\\tomcat6.exe");
   ASSERT_TRUE(server.StartProcess()) << server.Status();
   EXPECT_EQ(Get(server.Port(), "/vellumo/html/testcon.jsp").status, 200);
   EXPECT_NE(server.TodayCatalinaLogPath().find("\\apache-tomcat-6.0.16\\logs\\catalina."), std::string::npos);
