@@ -16,6 +16,7 @@
 #include "browser_proxy.h"
 #include "local_service_test.h"
 #include "scoped_handle.h"
+#include "stand_in_control.h"
 #include "win32_winhttp.h"
 #include "wine_test_support.h"
 
@@ -600,6 +601,43 @@ TEST_F(QuenloProgram, ResetToBrowserReloadsHostsAndKeepsWhatTheUserTyped) {
   EXPECT_EQ(RunningQuenlo::WindowTextW(GetDlgItem(dialog, 1003)), L"typed-pw");
   PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(quenlo.Ended(10000));
+}
+
+// Against the stand-in application server, laid out as the tools' installation.
+TEST(QuenloWithStandIn, SaveAndTestShowsTheTestPageAnswerWhateverTheStatus) {
+  stand_in::InstallOptions options;
+  options.productKey = stand_in::kToolsKey;
+  options.tomcatFolder = stand_in::kToolsTomcat;
+  stand_in::StandInInstallation server(options);
+  ASSERT_TRUE(server.Ready());
+  ASSERT_TRUE(server.StartProcess());
+  InternetSettings internet;
+  internet.Set(kDirect | kAutoDetect, "", "");
+  WineTempFolder scratch;
+
+  RunningQuenlo quenlo("", scratch.File("quenlo-output.txt"));
+  HWND dialog = quenlo.Dialog(15000);
+  ASSERT_NE(dialog, nullptr);
+  SendMessageA(GetDlgItem(dialog, 1012), BM_CLICK, 0, 0);
+  SendMessageA(GetDlgItem(dialog, 1000), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("gate"));
+  PostMessageA(dialog, WM_COMMAND, 1013, 0);
+  EXPECT_EQ(quenlo.AnswerMessageBox(dialog, 15000), L"保存成功");
+  EXPECT_EQ(quenlo.AnswerMessageBox(dialog, 30000),
+            L"代理服务器测试成功：本地服务可以访问外部网络。");
+
+  server.SetAnswer("testproxy", reinterpret_cast<const char*>(u8"500\n\n<html>代理错误</html>"));
+  PostMessageA(dialog, WM_COMMAND, 1013, 0);
+  EXPECT_EQ(quenlo.AnswerMessageBox(dialog, 15000), L"保存成功");
+  EXPECT_EQ(quenlo.AnswerMessageBox(dialog, 30000), L"<html>代理错误</html>");
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(quenlo.Ended(10000));
+
+  EXPECT_NE(server.ReadRequestLog().find("GET /vellumo/html/testproxy.jsp HTTP/1.1"),
+            std::string::npos);
+  const std::string config = stand_in::ReadWholeFile(server.SystemConfigPath());
+  EXPECT_NE(config.find("productName=Vellumo\r\n"), std::string::npos) << "other keys stay";
+  EXPECT_NE(config.find("enableProxy=true\r\nhttp.proxyHost=gate\r\n"), std::string::npos)
+      << config;
 }
 
 }  // namespace
