@@ -20,13 +20,6 @@ namespace {
 constexpr UINT kNoticeBalloonTimeout = 3000;
 constexpr int kNoticeBlinkTicks = 5;
 
-// A tray notice on its way from another thread to the window thread.
-struct TrayNoticeRequest {
-  std::string message;
-  std::string title;
-  std::string encodingFlag;
-};
-
 ScopedIcon LoadProgramIcon(int id, int sizeMetricX, int sizeMetricY) {
   return ScopedIcon(static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON,
                                                   GetSystemMetrics(sizeMetricX), GetSystemMetrics(sizeMetricY),
@@ -140,11 +133,9 @@ bool CLarksparDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case WM_OPEN_IMPORT:
       OpenImportPage();
       return true;
-    case WM_SHOW_TRAY_NOTICE: {
-      std::unique_ptr<TrayNoticeRequest> request(reinterpret_cast<TrayNoticeRequest*>(lParam));
-      if (request) ShowTrayNoticeOnWindowThread(request->message, request->title, request->encodingFlag);
+    case WM_SHOW_TRAY_NOTICE:
+      ShowPendingNotices();
       return true;
-    }
     default:
       if (message == taskbarCreatedMessage && message != 0) {
         trayIcon.Readd();
@@ -223,12 +214,25 @@ void CLarksparDlg::ShowTrayNotice(const std::string& message, const std::string&
     ShowTrayNoticeOnWindowThread(message, title, encodingFlag);
     return;
   }
-  // Posted, not sent: the worker never waits for the window thread, so no
-  // wait of the window for a worker can deadlock. A notice still queued when
-  // the window goes is freed by DiscardPendingNotices.
-  auto request = std::make_unique<TrayNoticeRequest>(TrayNoticeRequest{message, title, encodingFlag});
-  if (Handle() && PostMessageA(Handle(), WM_SHOW_TRAY_NOTICE, 0, reinterpret_cast<LPARAM>(request.get())))
-    request.release();
+  // Queued and posted, not sent: the worker never waits for the window
+  // thread, so no wait of the window for a worker can deadlock. The message
+  // itself carries nothing, so a message posted by another program can at
+  // most make the window look at its own queue.
+  {
+    std::lock_guard<std::mutex> lock(pendingNoticesMutex);
+    pendingNotices.push_back({message, title, encodingFlag});
+  }
+  if (Handle()) PostMessageA(Handle(), WM_SHOW_TRAY_NOTICE, 0, 0);
+}
+
+void CLarksparDlg::ShowPendingNotices() {
+  std::deque<PendingNotice> notices;
+  {
+    std::lock_guard<std::mutex> lock(pendingNoticesMutex);
+    notices.swap(pendingNotices);
+  }
+  for (const PendingNotice& notice : notices)
+    ShowTrayNoticeOnWindowThread(notice.message, notice.title, notice.encodingFlag);
 }
 
 void CLarksparDlg::ShowTrayNoticeOnWindowThread(const std::string& message, const std::string& title,
@@ -241,13 +245,6 @@ void CLarksparDlg::ShowTrayNoticeOnWindowThread(const std::string& message, cons
   blinkCounter = kNoticeBlinkTicks;
 }
 
-void CLarksparDlg::DiscardPendingNotices() {
-  MSG pending;
-  while (PeekMessageA(&pending, Handle(), WM_SHOW_TRAY_NOTICE, WM_SHOW_TRAY_NOTICE, PM_REMOVE))
-    delete reinterpret_cast<TrayNoticeRequest*>(pending.lParam);
-}
-
 void CLarksparDlg::OnDestroy() {
   trayIcon.Remove();
-  DiscardPendingNotices();
 }

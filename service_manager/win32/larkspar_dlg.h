@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <deque>
+#include <mutex>
 #include <string>
 
 #include "bitmap_button.h"
@@ -26,7 +28,7 @@ class CLarksparDlg final : public Dialog {
   void ToggleMainWindow();
   void OpenImportPage();
   // Adds a notice to the tray balloon. Any thread may call it: off the window
-  // thread the call is posted to the window thread (the caller never waits
+  // thread the notice is queued for the window thread (the caller never waits
   // for the window), so the history and the icon are only touched there.
   void ShowTrayNotice(const std::string& message, const std::string& title, const std::string& encodingFlag);
   // Tray icon and tip for the service's state.
@@ -48,7 +50,7 @@ class CLarksparDlg final : public Dialog {
   void ShowAboutBox();
   void ShowTrayNoticeOnWindowThread(const std::string& message, const std::string& title,
                                     const std::string& encodingFlag);
-  void DiscardPendingNotices();
+  void ShowPendingNotices();
   std::string GetAppServiceName() const;
 
   Win32Registry registry;
@@ -65,4 +67,13 @@ class CLarksparDlg final : public Dialog {
   int blinkCounter = 0;
   UINT taskbarCreatedMessage = 0;
   DWORD windowThread = 0;
+
+  // Notices from other threads, waiting for the window thread.
+  struct PendingNotice {
+    std::string message;
+    std::string title;
+    std::string encodingFlag;
+  };
+  std::mutex pendingNoticesMutex;
+  std::deque<PendingNotice> pendingNotices;
 };

@@ -10,7 +10,6 @@ enum LarksparMessage : UINT {
   WM_TOGGLE_WINDOW = WM_USER + 30,
   // Opens the form-import page without a file name.
   WM_OPEN_IMPORT = WM_USER + 31,
-  // A tray notice raised on another thread, carried to the window thread;
-  // lParam owns a heap-allocated TrayNoticeRequest. Private to this program.
+  // Tray notices queued by other threads are waiting; the message carries nothing.
   WM_SHOW_TRAY_NOTICE = WM_APP + 1,
 };
