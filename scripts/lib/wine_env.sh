@@ -40,10 +40,14 @@ wine_env_start() {
     "$WINE" wineboot -i >/dev/null 2>&1 || true
     wineserver -w
   fi
-  wineserver -p >/dev/null 2>&1 || true
   # A virtual desktop: hiding a window costs no waiting and captions are drawn.
+  # The desktop is chosen when Wine's explorer starts, so Wine is restarted
+  # after the setting.
   "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
   "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w
+  wineserver -p >/dev/null 2>&1 || true
 
   local probe
   probe=$("$WINE" cmd /c echo wine-ok 2>/dev/null | tr -d '\r')
