@@ -6,18 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "diagnostic_http_client.h"
 #include "http_client.h"
+#include "loopback_server.h"
 #include "product_settings.h"
-#include "scoped_handle.h"
+#include "stand_in_control.h"
 #include "win32_registry.h"
 #include "wine_test_support.h"
 #include "wininet_session.h"
@@ -32,135 +30,25 @@ bool HasHeader(const std::string& request, const std::string& line) {
   return request.find("\r\n" + line + "\r\n") != std::string::npos;
 }
 
-// A small HTTP/1.1 server on 127.0.0.1 at a free port, one connection at a
-// time, every answer closing its connection. It keeps every request it got.
-class LoopbackServer {
- public:
-  LoopbackServer() {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    listener.Reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
-    int size = sizeof address;
-    getsockname(listener.Get(), reinterpret_cast<sockaddr*>(&address), &size);
-    port = ntohs(address.sin_port);
-    listen(listener.Get(), 8);
-    worker = std::thread([this] { Serve(); });
+// The answers the clients' tests rely on, by path.
+LoopbackAnswer AnswerByPath(const std::string& path, const std::string& redirectTo) {
+  LoopbackAnswer answer;
+  if (path == "/text") {
+    answer.body = "first\nsecond\r\nlast";
+  } else if (path == "/missing") {
+    answer.status = "404 Not Found";
+    answer.body = "not here\n";
+  } else if (path == "/broken") {
+    answer.status = "500 Internal Server Error";
+    answer.body = "broken\n";
+  } else if (path == "/redirect") {
+    answer.status = "302 Found";
+    answer.headers = "Location: " + redirectTo + "\r\n";
+    answer.body = "moved\n";
+  } else {
+    answer.body = "seen\n";
   }
-  ~LoopbackServer() {
-    stopping = true;
-    worker.join();
-    listener.Reset();
-    WSACleanup();
-  }
-
-  int Port() const { return port; }
-  std::string Url(const std::string& path, const std::string& host = "127.0.0.1") const {
-    return "http://" + host + ":" + std::to_string(port) + path;
-  }
-  std::vector<std::string> Requests() const {
-    std::lock_guard<std::mutex> lock(mutex);
-    return requests;
-  }
-
- private:
-  void Serve() {
-    while (!stopping) {
-      fd_set readable;
-      FD_ZERO(&readable);
-      FD_SET(listener.Get(), &readable);
-      timeval wait{0, 50000};
-      if (select(0, &readable, nullptr, nullptr, &wait) <= 0) continue;
-      ScopedSocket client(accept(listener.Get(), nullptr, nullptr));
-      if (client.IsValid()) Answer(client.Get());
-    }
-  }
-
-  static std::string Receive(SOCKET client) {
-    std::string request;
-    char buffer[4096];
-    std::size_t headEnd = std::string::npos;
-    std::size_t length = 0;
-    for (;;) {
-      if (headEnd != std::string::npos && request.size() >= headEnd + 4 + length) break;
-      const int got = recv(client, buffer, sizeof buffer, 0);
-      if (got <= 0) break;
-      request.append(buffer, got);
-      if (headEnd == std::string::npos && (headEnd = request.find("\r\n\r\n")) != std::string::npos) {
-        std::string head = request.substr(0, headEnd);
-        for (char& c : head) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-        const std::size_t at = head.find("\r\ncontent-length:");
-        if (at != std::string::npos) length = std::stoul(head.substr(at + 17));
-      }
-    }
-    return request;
-  }
-
-  void Answer(SOCKET client) {
-    const std::string request = Receive(client);
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      requests.push_back(request);
-    }
-    // Through a proxy the request line carries the whole URL.
-    std::string target = request.substr(0, request.find("\r\n"));
-    target = target.substr(target.find(' ') + 1);
-    target = target.substr(0, target.find(' '));
-    if (target.rfind("http://", 0) == 0) target = target.substr(target.find('/', 7));
-    const std::string path = target.substr(0, target.find('?'));
-
-    std::string status = "200 OK", headers, body;
-    if (path == "/text") {
-      body = "first\nsecond\r\nlast";
-    } else if (path == "/missing") {
-      status = "404 Not Found";
-      body = "not here\n";
-    } else if (path == "/broken") {
-      status = "500 Internal Server Error";
-      body = "broken\n";
-    } else if (path == "/redirect") {
-      status = "302 Found";
-      headers = "Location: " + Url("/text?after-redirect") + "\r\n";
-      body = "moved\n";
-    } else {
-      body = "seen\n";
-    }
-    const std::string answer = "HTTP/1.1 " + status + "\r\n" + headers +
-                               "Content-Type: text/plain\r\nContent-Length: " +
-                               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-    send(client, answer.data(), static_cast<int>(answer.size()), 0);
-    shutdown(client, SD_SEND);
-    char rest[256];
-    while (recv(client, rest, sizeof rest, 0) > 0) {
-    }
-  }
-
-  ScopedSocket listener;
-  int port = 0;
-  std::atomic<bool> stopping{false};
-  mutable std::mutex mutex;
-  std::vector<std::string> requests;
-  std::thread worker;
-};
-
-// A port on 127.0.0.1 where nothing listens.
-int ClosedPort() {
-  WSADATA data;
-  WSAStartup(MAKEWORD(2, 2), &data);
-  ScopedSocket probe(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(probe.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
-  int size = sizeof address;
-  getsockname(probe.Get(), reinterpret_cast<sockaddr*>(&address), &size);
-  probe.Reset();
-  WSACleanup();
-  return ntohs(address.sin_port);
+  return answer;
 }
 
 // The service manager's product key points at a scratch installation; a
@@ -199,7 +87,8 @@ class HttpClientWine : public ::testing::Test {
   void Settings(const std::string& entries) { folder.Write(kSystemConfig, "[vellumo]\r\n" + entries); }
 
   WineTempFolder folder;
-  LoopbackServer server;
+  LoopbackServer server{
+      [this](const std::string& path) { return AnswerByPath(path, server.Url("/text?after-redirect")); }};
   Win32Registry registry;
   ProductSettings settings{registry, ServiceManagerConstants()};
   Win32Internet internet;
@@ -252,7 +141,8 @@ TEST_F(HttpClientWine, GetFollowsARedirectButPostReturnsThe302) {
 }
 
 TEST_F(HttpClientWine, RefusedConnectionIsReportedAsAFailure) {
-  const std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/vellumo";
+  // A free port: nothing listens there.
+  const std::string url = "http://127.0.0.1:" + std::to_string(stand_in::PickFreePort()) + "/vellumo";
   CHttpClient client(internet, settings);
   EXPECT_EQ(client.HttpGet(url, ""), "");
   EXPECT_EQ(client.m_nStatusCode, 500);

@@ -6,15 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "browser_proxy.h"
 #include "local_service_test.h"
+#include "loopback_server.h"
 #include "scoped_handle.h"
 #include "stand_in_control.h"
 #include "win32_winhttp.h"
@@ -38,82 +36,6 @@ std::string QuenloExe() {
     if (c == '/') c = '\\';
   return path;
 }
-
-// A small HTTP/1.1 server on 127.0.0.1 at a free port: every request gets
-// the same answer, and the connection closes after it.
-class LoopbackServer {
- public:
-  LoopbackServer(std::string status, std::string contentType, std::string body)
-      : status(std::move(status)), contentType(std::move(contentType)), body(std::move(body)) {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    listener.Reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
-    int size = sizeof address;
-    getsockname(listener.Get(), reinterpret_cast<sockaddr*>(&address), &size);
-    port = ntohs(address.sin_port);
-    listen(listener.Get(), 8);
-    worker = std::thread([this] { Serve(); });
-  }
-  ~LoopbackServer() {
-    stopping = true;
-    worker.join();
-    listener.Reset();
-    WSACleanup();
-  }
-
-  int Port() const { return port; }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port) + path;
-  }
-  std::vector<std::string> RequestLines() const {
-    std::lock_guard<std::mutex> lock(mutex);
-    return requestLines;
-  }
-
- private:
-  void Serve() {
-    while (!stopping) {
-      fd_set readable;
-      FD_ZERO(&readable);
-      FD_SET(listener.Get(), &readable);
-      timeval wait{0, 50000};
-      if (select(0, &readable, nullptr, nullptr, &wait) <= 0) continue;
-      ScopedSocket client(accept(listener.Get(), nullptr, nullptr));
-      if (client.IsValid()) Answer(client.Get());
-    }
-  }
-
-  void Answer(SOCKET client) {
-    std::string request;
-    char buffer[4096];
-    while (request.find("\r\n\r\n") == std::string::npos) {
-      const int got = recv(client, buffer, sizeof buffer, 0);
-      if (got <= 0) break;
-      request.append(buffer, got);
-    }
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      requestLines.push_back(request.substr(0, request.find("\r\n")));
-    }
-    const std::string answer = "HTTP/1.1 " + status + "\r\nContent-Type: " + contentType +
-                               "\r\nContent-Length: " + std::to_string(body.size()) +
-                               "\r\nConnection: close\r\n\r\n" + body;
-    send(client, answer.data(), static_cast<int>(answer.size()), 0);
-    shutdown(client, SD_SEND);
-  }
-
-  std::string status, contentType, body;
-  ScopedSocket listener;
-  int port = 0;
-  std::atomic<bool> stopping{false};
-  mutable std::mutex mutex;
-  std::vector<std::string> requestLines;
-  std::thread worker;
-};
 
 // The prefix's Internet settings, as WinHttpGetIEProxyConfigForCurrentUser
 // reads them under Wine; the value found before the test is put back after it.
@@ -239,8 +161,7 @@ TEST_F(BrowserProxyUnderWine, DirectScriptTicksTheBoxWithEmptyHostsAndDeadScript
   }
   // A script address where nothing listens (WinHTTP keeps a script it once
   // fetched, so the address is a fresh one).
-  int deadPort = 0;
-  { deadPort = LoopbackServer("200 OK", "text/plain", "").Port(); }
+  const int deadPort = stand_in::PickFreePort();
   internet.Set(kScript, "", "http://127.0.0.1:" + std::to_string(deadPort) + "/dead.pac");
   ProxyFields fields = WithCredentials();
   fields.m_strHttpHost = "old";
@@ -275,8 +196,7 @@ TEST(LocalServiceTestUnderWine, LongBodyIsReadWholeWhateverTheStatus) {
 }
 
 TEST(LocalServiceTestUnderWine, NothingListeningGivesEmptyText) {
-  int port = 0;
-  { port = LoopbackServer("200 OK", "text/plain", "x").Port(); }
+  const int port = stand_in::PickFreePort();  // nothing listens there
   Win32WinHttp http;
   std::unique_ptr<std::FILE, FileCloser> debug(std::tmpfile());
   EXPECT_EQ(TestLocalService(http, "http://127.0.0.1:" + std::to_string(port) + "/p", debug.get()),
@@ -518,8 +438,7 @@ TEST_F(QuenloProgram, SaveAndTestWritesTheKeysAndShowsTheTestPage) {
 }
 
 TEST_F(QuenloProgram, LocalServiceDownShowsItCannotBeReachedAndEnterSavesNothing) {
-  int port = 0;
-  { port = LoopbackServer("200 OK", "text/plain", "x").Port(); }
+  const int port = stand_in::PickFreePort();  // nothing listens there
   WriteConfig(port);
   RunningQuenlo quenlo("", folder.File("quenlo-output.txt"));
   HWND dialog = quenlo.Dialog(15000);
