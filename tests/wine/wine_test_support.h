@@ -1,10 +1,30 @@
-// Helpers shared by the Wine tests: a temporary folder and a scratch
-// registry key below HKEY_CURRENT_USER, both removed afterwards.
+// Helpers shared by the Wine tests (and the stand-in server's test-side
+// control): a temporary folder and a scratch registry key below
+// HKEY_CURRENT_USER, both removed afterwards.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
+
+// Deletes the folder with everything below it; what cannot be deleted stays.
+inline void RemoveFolderTree(const std::string& folder) {
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = data.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string child = folder + "\\" + name;
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveFolderTree(child);
+      else
+        DeleteFileA(child.c_str());
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
 
 class WineTempFolder {
  public:
@@ -15,7 +35,7 @@ class WineTempFolder {
            std::to_string(GetTickCount());
     CreateDirectoryA(path.c_str(), nullptr);
   }
-  ~WineTempFolder() { RemoveTree(path); }
+  ~WineTempFolder() { RemoveFolderTree(path); }
   WineTempFolder(const WineTempFolder&) = delete;
   WineTempFolder& operator=(const WineTempFolder&) = delete;
 
@@ -48,24 +68,6 @@ class WineTempFolder {
   }
 
  private:
-  static void RemoveTree(const std::string& folder) {
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        const std::string name = data.cFileName;
-        if (name == "." || name == "..") continue;
-        const std::string child = folder + "\\" + name;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-          RemoveTree(child);
-        else
-          DeleteFileA(child.c_str());
-      } while (FindNextFileA(find, &data));
-      FindClose(find);
-    }
-    RemoveDirectoryA(folder.c_str());
-  }
-
   std::string path;
 };
 
