@@ -3,29 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
-
+#include "debug_file.h"
 #include "fake_winhttp.h"
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 class TestLocalServiceTest : public ::testing::Test {
  protected:
-  std::string Run(const std::string& url) { return TestLocalService(http, url, debug.get()); }
-  std::string DebugText() {
-    std::rewind(debug.get());
-    std::string text;
-    for (int c; (c = std::fgetc(debug.get())) != EOF;) text += static_cast<char>(c);
-    return text;
-  }
+  std::string Run(const std::string& url) { return TestLocalService(http, url, debug.Get()); }
 
   FakeWinHttp http;
-  std::unique_ptr<std::FILE, FileCloser> debug{std::tmpfile()};
+  DebugFile debug;
 };
 
 TEST_F(TestLocalServiceTest, ChunksAreJoinedAndTheRequestIsAsAsked) {
@@ -39,7 +27,7 @@ TEST_F(TestLocalServiceTest, ChunksAreJoinedAndTheRequestIsAsAsked) {
   EXPECT_FALSE(http.openedAsync);
   EXPECT_EQ(http.readSizes, (std::vector<std::uint32_t>{1024, 1024, 1024}));
   EXPECT_EQ(http.OpenHandles(), 0);
-  EXPECT_EQ(DebugText(), "Content length:[12]\nStatus code:[200]\nStatus text:[OK]\n");
+  EXPECT_EQ(debug.Text(), "Content length:[12]\nStatus code:[200]\nStatus text:[OK]\n");
 }
 
 TEST_F(TestLocalServiceTest, DefaultPortIsDroppedAndHttpsAsksForASecureRequest) {
@@ -56,7 +44,7 @@ TEST_F(TestLocalServiceTest, BodyOfExactlyOneChunkAndZeroBytesInChunks) {
 
   FakeWinHttp second;
   second.chunks = {std::string("ab\0cd", 5), "ef"};
-  EXPECT_EQ(TestLocalService(second, "http://h:1/p", debug.get()), "abef")
+  EXPECT_EQ(TestLocalService(second, "http://h:1/p", debug.Get()), "abef")
       << "each chunk ends at its first zero byte";
 }
 
@@ -65,13 +53,13 @@ TEST_F(TestLocalServiceTest, BodyIsTheAnswerWhateverTheStatus) {
   http.statusText = u"Internal Server Error";
   http.chunks = {"<html>error page</html>"};
   EXPECT_EQ(Run("http://h:1/p"), "<html>error page</html>");
-  EXPECT_NE(DebugText().find("Status code:[500]\n"), std::string::npos);
+  EXPECT_NE(debug.Text().find("Status code:[500]\n"), std::string::npos);
 }
 
 TEST_F(TestLocalServiceTest, FailuresGiveEmptyTextAndCloseEverything) {
   http.chunks = {"never read"};
   EXPECT_EQ(Run("not a url"), "");
-  EXPECT_EQ(DebugText(), "Error:WinHttpCrackUrl failed!\n");
+  EXPECT_EQ(debug.Text(), "Error:WinHttpCrackUrl failed!\n");
 
   http.connectFails = true;
   EXPECT_EQ(Run("http://h:1/p"), "");
@@ -80,7 +68,7 @@ TEST_F(TestLocalServiceTest, FailuresGiveEmptyTextAndCloseEverything) {
   FakeWinHttp refused;
   refused.sendFails = true;
   refused.chunks = {"never read"};
-  EXPECT_EQ(TestLocalService(refused, "http://h:1/p", debug.get()), "");
+  EXPECT_EQ(TestLocalService(refused, "http://h:1/p", debug.Get()), "");
   EXPECT_EQ(refused.OpenHandles(), 0);
 }
 

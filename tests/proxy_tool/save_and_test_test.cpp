@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 
+#include "debug_file.h"
 #include "fake_registry.h"
 #include "fake_winhttp.h"
 #include "temp_folder.h"
@@ -36,13 +35,7 @@ class SaveAndTestFlow : public ::testing::Test {
   }
   void Run() {
     SaveAndTest(settings, fields, http, [this](const std::string& m) { shown.push_back(m); },
-                debug.get());
-  }
-  std::string DebugText() {
-    std::rewind(debug.get());
-    std::string text;
-    for (int c; (c = std::fgetc(debug.get())) != EOF;) text += static_cast<char>(c);
-    return text;
+                debug.Get());
   }
 
   FakeRegistry registry;
@@ -51,7 +44,7 @@ class SaveAndTestFlow : public ::testing::Test {
   FakeWinHttp http;
   ProxyFields fields;
   std::vector<std::string> shown;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> debug{std::tmpfile(), &std::fclose};
+  DebugFile debug;
 };
 
 TEST_F(SaveAndTestFlow, SavedThenTheTestPageAnswerIsShownConverted) {
@@ -61,7 +54,7 @@ TEST_F(SaveAndTestFlow, SavedThenTheTestPageAnswerIsShownConverted) {
   EXPECT_EQ(shown, (std::vector<std::string>{"保存成功", "代理可用"}));
   EXPECT_EQ(http.crackedUrl, u"http://127.0.0.1:8080/vellumo/html/testproxy.jsp");
   EXPECT_NE(folder.Read(kConfig).find("http.proxyPassword=s3cret-pass"), std::string::npos);
-  EXPECT_EQ(DebugText().find("s3cret-pass"), std::string::npos) << "no setting in the debug lines";
+  EXPECT_EQ(debug.Text().find("s3cret-pass"), std::string::npos) << "no setting in the debug lines";
 }
 
 TEST_F(SaveAndTestFlow, NoAnswerShowsThatTheLocalServiceCannotBeReached) {
@@ -75,7 +68,7 @@ TEST_F(SaveAndTestFlow, NoAnswerShowsThatTheLocalServiceCannotBeReached) {
   FakeWinHttp emptyBody;
   emptyBody.statusCode = u"500";
   SaveAndTest(settings, fields, emptyBody, [this](const std::string& m) { shown.push_back(m); },
-              debug.get());
+              debug.Get());
   EXPECT_EQ(shown, (std::vector<std::string>{"保存成功", "本地服务无法访问"}));
 }
 

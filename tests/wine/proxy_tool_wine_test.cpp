@@ -6,11 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include "browser_proxy.h"
+#include "debug_file.h"
 #include "local_service_test.h"
 #include "loopback_server.h"
 #include "scoped_handle.h"
@@ -170,39 +169,28 @@ TEST_F(BrowserProxyUnderWine, DirectScriptTicksTheBoxWithEmptyHostsAndDeadScript
   EXPECT_EQ(fields.m_strHttpHost, "old");
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::string ReadAll(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-  return text;
-}
-
 TEST(LocalServiceTestUnderWine, LongBodyIsReadWholeWhateverTheStatus) {
   std::string body;
   for (int i = 0; body.size() < 5000; ++i) body += "line " + std::to_string(i) + "\n";
   LoopbackServer server("500 Internal Server Error", "text/html", body);
   Win32WinHttp http;
-  std::unique_ptr<std::FILE, FileCloser> debug(std::tmpfile());
-  EXPECT_EQ(TestLocalService(http, server.Url("/vellumo/html/testproxy.jsp?x=1"), debug.get()), body);
+  DebugFile debug;
+  EXPECT_EQ(TestLocalService(http, server.Url("/vellumo/html/testproxy.jsp?x=1"), debug.Get()), body);
   ASSERT_EQ(server.RequestLines().size(), 1u);
   EXPECT_EQ(server.RequestLines()[0], "GET /vellumo/html/testproxy.jsp HTTP/1.1")
       << "the query is split off";
-  EXPECT_EQ(ReadAll(debug.get()), "Content length:[" + std::to_string(body.size()) +
+  EXPECT_EQ(debug.Text(), "Content length:[" + std::to_string(body.size()) +
                                       "]\nStatus code:[500]\nStatus text:[Internal Server Error]\n");
 }
 
 TEST(LocalServiceTestUnderWine, NothingListeningGivesEmptyText) {
   const int port = stand_in::PickFreePort();  // nothing listens there
   Win32WinHttp http;
-  std::unique_ptr<std::FILE, FileCloser> debug(std::tmpfile());
-  EXPECT_EQ(TestLocalService(http, "http://127.0.0.1:" + std::to_string(port) + "/p", debug.get()),
+  DebugFile debug;
+  EXPECT_EQ(TestLocalService(http, "http://127.0.0.1:" + std::to_string(port) + "/p", debug.Get()),
             "");
-  EXPECT_EQ(TestLocalService(http, "no url at all", debug.get()), "");
-  EXPECT_EQ(ReadAll(debug.get()), "Error:WinHttpCrackUrl failed!\n");
+  EXPECT_EQ(TestLocalService(http, "no url at all", debug.Get()), "");
+  EXPECT_EQ(debug.Text(), "Error:WinHttpCrackUrl failed!\n");
 }
 
 // QuenloSetup.exe started with CreateProcessA, its standard output in a file.
