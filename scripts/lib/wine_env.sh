@@ -41,10 +41,18 @@ wine_env_start() {
     wineserver -w
   fi
   # A virtual desktop: hiding a window costs no waiting and captions are drawn.
-  # The desktop is chosen when Wine's explorer starts, so Wine is restarted
-  # after the setting.
-  "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-  "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+  # The Chinese dialog fonts are drawn with WenQuanYi Micro Hei, which stays
+  # legible at dialog sizes. The desktop is chosen when Wine's explorer
+  # starts, so Wine is restarted after the settings.
+  local settings="$WINEPREFIX/vellumo-settings.reg"
+  printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\Explorer]' '"Desktop"="Default"' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]' '"Default"="1024x768"' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
+    '"SimSun"="WenQuanYi Micro Hei"' '"宋体"="WenQuanYi Micro Hei"' \
+    '"Microsoft YaHei"="WenQuanYi Micro Hei"' '' |
+    { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } >"$settings"
+  "$WINE" regedit /S "Z:${settings//\//\\}" >/dev/null 2>&1
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w
   wineserver -p >/dev/null 2>&1 || true
