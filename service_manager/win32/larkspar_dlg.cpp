@@ -40,7 +40,11 @@ CLarksparDlg::CLarksparDlg()
 
 bool CLarksparDlg::OnInitDialog() {
   Dialog::OnInitDialog();
-  windowThread = GetCurrentThreadId();
+  {
+    std::lock_guard<std::mutex> lock(pendingNoticesMutex);
+    windowThread = GetCurrentThreadId();
+    noticeWindow = Handle();
+  }
   startButton.Attach(Handle(), IDC_START_SERVICE);
   stopButton.Attach(Handle(), IDC_STOP_SERVICE);
 
@@ -210,19 +214,20 @@ void CLarksparDlg::ShowAboutBox() {
 
 void CLarksparDlg::ShowTrayNotice(const std::string& message, const std::string& title,
                                   const std::string& encodingFlag) {
+  std::unique_lock<std::mutex> lock(pendingNoticesMutex);
+  if (!noticeWindow) return;  // no window, no icon to show it on
   if (GetCurrentThreadId() == windowThread) {
+    lock.unlock();
     ShowTrayNoticeOnWindowThread(message, title, encodingFlag);
     return;
   }
   // Queued and posted, not sent: the worker never waits for the window
   // thread, so no wait of the window for a worker can deadlock. The message
   // itself carries nothing, so a message posted by another program can at
-  // most make the window look at its own queue.
-  {
-    std::lock_guard<std::mutex> lock(pendingNoticesMutex);
-    pendingNotices.push_back({message, title, encodingFlag});
-  }
-  if (Handle()) PostMessageA(Handle(), WM_SHOW_TRAY_NOTICE, 0, 0);
+  // most make the window look at its own queue. Posting under the lock keeps
+  // OnDestroy from ending the window in between.
+  pendingNotices.push_back({message, title, encodingFlag});
+  PostMessageA(noticeWindow, WM_SHOW_TRAY_NOTICE, 0, 0);
 }
 
 void CLarksparDlg::ShowPendingNotices() {
@@ -246,5 +251,10 @@ void CLarksparDlg::ShowTrayNoticeOnWindowThread(const std::string& message, cons
 }
 
 void CLarksparDlg::OnDestroy() {
+  {
+    std::lock_guard<std::mutex> lock(pendingNoticesMutex);
+    noticeWindow = nullptr;
+    pendingNotices.clear();
+  }
   trayIcon.Remove();
 }

@@ -30,7 +30,11 @@ class CLarksparDlg final : public Dialog {
   // Adds a notice to the tray balloon. Any thread may call it: off the window
   // thread the notice is queued for the window thread (the caller never waits
   // for the window), so the history and the icon are only touched there.
+  // Before the window exists and after it is destroyed a notice is dropped.
   void ShowTrayNotice(const std::string& message, const std::string& title, const std::string& encodingFlag);
+  // What the balloon and the tip show: the newest notices, one a line. Window
+  // thread only.
+  std::string NoticeText() const { return notices.BuildNoticeText(); }
   // Tray icon and tip for the service's state.
   void UpdateTrayStatus(bool running);
 
@@ -66,9 +70,10 @@ class CLarksparDlg final : public Dialog {
   int isHidden = 1;
   int blinkCounter = 0;
   UINT taskbarCreatedMessage = 0;
-  DWORD windowThread = 0;
 
-  // Notices from other threads, waiting for the window thread.
+  // Notices from other threads, waiting for the window thread. The window and
+  // its thread are kept under the same lock: a notice is posted only while
+  // the window is known to live.
   struct PendingNotice {
     std::string message;
     std::string title;
@@ -76,4 +81,6 @@ class CLarksparDlg final : public Dialog {
   };
   std::mutex pendingNoticesMutex;
   std::deque<PendingNotice> pendingNotices;
+  HWND noticeWindow = nullptr;  // null before OnInitDialog and from OnDestroy on
+  DWORD windowThread = 0;
 };
