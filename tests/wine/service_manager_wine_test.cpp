@@ -48,53 +48,6 @@ bool WaitFor(Condition condition, DWORD timeoutMs = 15000) {
   return true;
 }
 
-// Values of one registry key below HKEY_CURRENT_USER, put back as they were
-// (or the key deleted when it did not exist) when the holder goes.
-class SavedUserKey {
- public:
-  explicit SavedUserKey(std::string path) : path(std::move(path)) {
-    HKEY key = nullptr;
-    existed = RegOpenKeyExA(HKEY_CURRENT_USER, this->path.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS;
-    if (!existed) return;
-    for (DWORD index = 0;; ++index) {
-      char name[256];
-      DWORD nameLength = sizeof name, type = 0, dataLength = 4096;
-      std::string data(dataLength, '\0');
-      if (RegEnumValueA(key, index, name, &nameLength, nullptr, &type,
-                        reinterpret_cast<BYTE*>(data.data()), &dataLength) != ERROR_SUCCESS)
-        break;
-      data.resize(dataLength);
-      values.push_back({std::string(name, nameLength), type, data});
-    }
-    RegCloseKey(key);
-  }
-  ~SavedUserKey() {
-    RegDeleteTreeA(HKEY_CURRENT_USER, path.c_str());
-    if (!existed) return;
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
-      return;
-    for (const Value& value : values)
-      RegSetValueExA(key, value.name.c_str(), 0, value.type,
-                     reinterpret_cast<const BYTE*>(value.data.data()),
-                     static_cast<DWORD>(value.data.size()));
-    RegCloseKey(key);
-  }
-  SavedUserKey(const SavedUserKey&) = delete;
-  SavedUserKey& operator=(const SavedUserKey&) = delete;
-
- private:
-  struct Value {
-    std::string name;
-    DWORD type;
-    std::string data;
-  };
-  std::string path;
-  bool existed = false;
-  std::vector<Value> values;
-};
-
 void SetUserString(const std::string& path, const std::string& name, const std::string& value) {
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,

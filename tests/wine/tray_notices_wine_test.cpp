@@ -22,57 +22,6 @@ namespace {
 
 const char kProductKey[] = "SOFTWARE\\VellumoAppStore";
 
-// Named string values of the product key, put back as they were (or the key
-// deleted when it did not exist) when the holder goes.
-class SavedProductValues {
- public:
-  explicit SavedProductValues(const std::vector<std::string>& names) {
-    HKEY key = nullptr;
-    keyExisted = RegOpenKeyExA(HKEY_CURRENT_USER, kProductKey, 0, KEY_READ, &key) == ERROR_SUCCESS;
-    for (const std::string& name : names) {
-      Value value{name, false, {}};
-      char data[4096];
-      DWORD length = sizeof data, type = 0;
-      if (keyExisted && RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data),
-                                         &length) == ERROR_SUCCESS) {
-        value.present = true;
-        value.data.assign(data, length);
-        value.type = type;
-      }
-      values.push_back(value);
-    }
-    if (key) RegCloseKey(key);
-  }
-  ~SavedProductValues() {
-    if (!keyExisted) {
-      DeleteUserKey(kProductKey);
-      return;
-    }
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kProductKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
-    for (const Value& value : values) {
-      if (value.present)
-        RegSetValueExA(key, value.name.c_str(), 0, value.type, reinterpret_cast<const BYTE*>(value.data.data()),
-                       static_cast<DWORD>(value.data.size()));
-      else
-        RegDeleteValueA(key, value.name.c_str());
-    }
-    RegCloseKey(key);
-  }
-  SavedProductValues(const SavedProductValues&) = delete;
-  SavedProductValues& operator=(const SavedProductValues&) = delete;
-
- private:
-  struct Value {
-    std::string name;
-    bool present;
-    std::string data;
-    DWORD type = REG_SZ;
-  };
-  bool keyExisted = false;
-  std::vector<Value> values;
-};
-
 void SetProductString(const std::string& name, const std::string& value) {
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kProductKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
@@ -148,7 +97,7 @@ class TrayNoticesFromThreads : public ::testing::Test {
 
   WineTempFolder install;
   // The dialog writes "autoflag" when it is made.
-  SavedProductValues saved{{"Path", "AppServiceName", "tip", "autoflag"}};
+  SavedUserKey saved{kProductKey};
   std::unique_ptr<CLarksparDlg> dialog;  // goes before the values are put back
 };
 
