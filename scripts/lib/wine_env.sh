@@ -67,6 +67,9 @@ wine_env_start() {
 
 wine_env_stop() {
   [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1 || true
-  [ -n "${WINE_ENV_XVFB_PID:-}" ] && kill "$WINE_ENV_XVFB_PID" >/dev/null 2>&1 || true
+  if [ -n "${WINE_ENV_XVFB_PID:-}" ]; then
+    kill "$WINE_ENV_XVFB_PID" >/dev/null 2>&1 || true
+    unset DISPLAY  # it named our Xvfb, which is gone
+  fi
   WINE_ENV_XVFB_PID=
 }
