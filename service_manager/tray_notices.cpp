@@ -1,9 +1,6 @@
 // Tray notice history and the byte-limited balloon lines.
 #include "tray_notices.h"
 
-#include <algorithm>
-
-#include "code_pages.h"
 #include "text_conversion.h"
 
 namespace {
@@ -11,29 +8,7 @@ namespace {
 constexpr std::size_t kLineLimit = 60;
 constexpr std::size_t kCutLength = 57;
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-
-// The first `count` UTF-16 units, one fewer when the cut would leave half of a
-// surrogate pair (a four-byte GB18030 character).
-std::u16string_view FirstCharacters(std::u16string_view wide, std::size_t count) {
-  if (count >= wide.size()) return wide;
-  if (count > 0 && IsHighSurrogate(wide[count - 1])) --count;
-  return wide.substr(0, count);
-}
-
 }  // namespace
-
-std::string TruncateToBytes(const std::string& text, std::size_t limit) {
-  if (text.size() <= limit) return text;
-  const std::u16string wide = ToUtf16(text, CodePage::Ansi);
-  std::size_t count = std::min(limit, wide.size());
-  std::string result = FromUtf16(FirstCharacters(wide, count), CodePage::Ansi);
-  while (result.size() > limit && count > 0) {
-    count = FirstCharacters(wide, count - 1).size();
-    result = FromUtf16(FirstCharacters(wide, count), CodePage::Ansi);
-  }
-  return result;
-}
 
 std::string NoticeEntry(const std::string& message, const std::string& title,
                         const std::string& encodingFlag) {

@@ -4,10 +4,6 @@
 #include <cstddef>
 #include <string>
 
-// The first characters of `text` that fit `limit` bytes in the thread's ANSI
-// code page; a multi-byte character is never split.
-std::string TruncateToBytes(const std::string& text, std::size_t limit);
-
 // title + ":" + message; a message flagged "0" is UTF-8 and is converted with
 // Utf8ToGb18030 first, any other flag means it is narrow text already.
 std::string NoticeEntry(const std::string& message, const std::string& title,

@@ -1,7 +1,7 @@
 // Window title, check-box text and tray tip.
 #include "window_texts.h"
 
-#include "tray_notices.h"
+#include "text_conversion.h"
 
 namespace {
 constexpr std::size_t kTrayTipBytes = 127;  // the 128-byte tip field less its terminator

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include "text_conversion.h"
+
 namespace {
 
 // The system's messages are taken into a buffer of this size, terminator included.
@@ -29,17 +31,6 @@ std::string FormatFrom(HMODULE source, DWORD error) {
   std::string text = length ? std::string(message, length) : std::string();
   if (message) LocalFree(message);
   return text;
-}
-
-// Cuts a message to the buffer's limit without splitting a double-byte character.
-std::string Limited(const std::string& text) {
-  std::size_t end = 0;
-  while (end < text.size()) {
-    const std::size_t width = IsDBCSLeadByte(static_cast<BYTE>(text[end])) ? 2 : 1;
-    if (end + width > kErrorTextBuffer - 1) break;
-    end += width;
-  }
-  return text.substr(0, end);
 }
 
 }  // namespace
@@ -144,5 +135,6 @@ std::uint32_t Win32Internet::LastError() { return GetLastError(); }
 std::string Win32Internet::ErrorText(std::uint32_t error) {
   std::string text = FormatFrom(GetModuleHandleA("wininet.dll"), error);
   if (text.empty()) text = FormatFrom(nullptr, error);
-  return Limited(text);
+  // The message must fit the buffer without a character cut in two.
+  return TruncateToBytes(text, kErrorTextBuffer - 1);
 }

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "tray_notices.h"
+#include "text_conversion.h"
 
 namespace {
 

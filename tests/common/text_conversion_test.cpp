@@ -1,4 +1,4 @@
-// Tests of the UTF-8 <-> GB18030 conversions (iconv natively).
+// Tests of the UTF-8 <-> GB18030 conversions and byte-limited cutting (iconv natively).
 #include "text_conversion.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +51,18 @@ TEST(TextConversion, AnsiRoundTripThroughUtf16) {
   const std::u16string wide = ToUtf16("错误:x", CodePage::Ansi);
   EXPECT_EQ(wide, u"错误:x");
   EXPECT_EQ(FromUtf16(wide, CodePage::Ansi), "错误:x");
+}
+
+TEST(TruncateToBytes, NeverSplitsACharacter) {
+  EXPECT_EQ(TruncateToBytes("short", 57), "short");
+  EXPECT_EQ(TruncateToBytes("中文", 3), "中");
+  EXPECT_EQ(TruncateToBytes("中文", 1), "");
+  EXPECT_EQ(TruncateToBytes("abc", 0), "");
+  // A four-byte GB18030 character (an emoji, a surrogate pair in UTF-16) is
+  // kept whole or dropped whole.
+  const std::string emoji = "\x94\x39\xFC\x36";
+  EXPECT_EQ(TruncateToBytes("ab" + emoji + "cd", 5), "ab");
+  EXPECT_EQ(TruncateToBytes("ab" + emoji + "cd", 6), "ab" + emoji);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Tests of the tray notice history, the balloon text and byte-limited cutting.
+// Tests of the tray notice history and the balloon text.
 #include "tray_notices.h"
 
 #include <gtest/gtest.h>
@@ -58,18 +58,6 @@ TEST(TrayNoticeHistory, TwoLongEntriesMakeAtMost124Bytes) {
   history.AddNotice(std::string(200, 'a'));
   history.AddNotice(std::string(100, 'b'));
   EXPECT_EQ(history.BuildNoticeText().size(), 124u);
-}
-
-TEST(TruncateToBytes, NeverSplitsACharacter) {
-  EXPECT_EQ(TruncateToBytes("short", 57), "short");
-  EXPECT_EQ(TruncateToBytes("中文", 3), "中");
-  EXPECT_EQ(TruncateToBytes("中文", 1), "");
-  EXPECT_EQ(TruncateToBytes("abc", 0), "");
-  // A four-byte GB18030 character (an emoji, a surrogate pair in UTF-16) is
-  // kept whole or dropped whole.
-  const std::string emoji = "\x94\x39\xFC\x36";
-  EXPECT_EQ(TruncateToBytes("ab" + emoji + "cd", 5), "ab");
-  EXPECT_EQ(TruncateToBytes("ab" + emoji + "cd", 6), "ab" + emoji);
 }
 
 TEST(NoticeEntry, ConvertsUtf8MessagesOnlyWhenFlaggedZero) {
