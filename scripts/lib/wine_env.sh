@@ -28,7 +28,10 @@ wine_env_start() {
   [ -n "${WINE:-}" ] || wine_env_pick_arch || return 1
 
   if [ -z "${DISPLAY:-}" ]; then
-    local display=:$((90 + RANDOM % 100))
+    # Several work trees may run tests at once: take a display nobody holds.
+    local number display
+    for number in $(shuf -i 90-189); do [ -e "/tmp/.X$number-lock" ] || break; done
+    display=:$number
     Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
     WINE_ENV_XVFB_PID=$!
     export DISPLAY=$display
