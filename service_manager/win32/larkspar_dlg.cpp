@@ -11,7 +11,6 @@
 #include "messages.h"
 #include "page_urls.h"
 #include "resource.h"
-#include "service_status.h"
 #include "tray_menu.h"
 #include "window_texts.h"
 
@@ -54,7 +53,7 @@ bool CLarksparDlg::OnInitDialog() {
 
   trayTip = settings.ReadWebpageConfig("productName");
   trayIcon.Add(Handle(), WM_TRAY_NOTIFY, smallIcon.Get(), TrayTip(trayTip));
-  UpdateTrayStatus(QueryServiceRunning(GetAppServiceName()));
+  UpdateTrayStatus(serviceControl.QueryServiceRunning(GetAppServiceName()));
 
   settings.SetSaveAutomatically("0");
   SetCaption(WindowTitle(settings.ReadWebpageConfig("productName")));

@@ -16,6 +16,7 @@
 #include "tray_icon.h"
 #include "tray_notices.h"
 #include "win32_registry.h"
+#include "win32_service_control.h"
 
 class CLarksparDlg final : public Dialog {
  public:
@@ -58,6 +59,7 @@ class CLarksparDlg final : public Dialog {
   std::string GetAppServiceName() const;
 
   Win32Registry registry;
+  Win32ServiceControl serviceControl;
   ProductSettings settings;
   ScopedIcon windowIcon;   // icon 142, big
   ScopedIcon smallIcon;    // icon 142, small: window caption and tray

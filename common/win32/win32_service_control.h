@@ -1,0 +1,12 @@
+// Service control port on Windows: OpenSCManagerA, OpenServiceA and the one
+// request, both handles closed before the call returns.
+#pragma once
+
+#include "../service_control_port.h"
+
+class Win32ServiceControl final : public ServiceControlPort {
+ public:
+  bool QueryServiceRunning(const std::string& serviceName) override;
+  bool StartNamedService(const std::string& serviceName) override;
+  bool StopNamedService(const std::string& serviceName) override;
+};
