@@ -5,6 +5,7 @@ namespace {
 
 constexpr unsigned kPollPeriodMs = 500;
 constexpr unsigned kFillDelayMs = 4000;
+const std::string kPageReady = "1";
 
 std::string LowerCase(std::string text) {
   for (char& c : text)
@@ -98,7 +99,7 @@ void FormPage::OnTimer(int id) {
 void FormPage::OnDocumentComplete(const std::string& address) {
   if (Contains(address, "addRecordWebPage.jsp") && !Contains(address, "service=")) {
     // The entry page itself (a login address carries it after "service=").
-    pageReady = "1";
+    pageReady = kPageReady;
     if (!content.empty()) {
       CallPageScript("setoutvar()");
       window.StartTimer(kFillTimer, kFillDelayMs);
@@ -135,5 +136,5 @@ void FormPage::FillPageFields() {
 
 // The page's own scripts run only while the entry page is there to hold them.
 void FormPage::CallPageScript(const char* code) {
-  if (pageReady == "1") document.ExecScript(code, "javascript");
+  if (pageReady == kPageReady) document.ExecScript(code, "javascript");
 }
