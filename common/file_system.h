@@ -1,5 +1,5 @@
 // File-system port: the few questions the configuration store asks of the
-// platform beyond opening files.
+// platform beyond opening files, and the steps of its save.
 #pragma once
 
 #include <cstdio>
@@ -12,12 +12,34 @@ inline constexpr std::size_t kMaxPath = 260;
 // something whose attributes can be read (a file or a folder).
 bool FileStatusExists(const std::string& path);
 
-// Replaces `target` by `source` in one step (both in the same folder).
-// On failure `target` is unchanged and `source` is left for the caller to remove.
-bool ReplaceFileWith(const std::string& source, const std::string& target);
-
 // fopen with the product's path text (backslash separators, ANSI bytes).
 std::FILE* OpenFile(const std::string& path, const char* mode);
 
-// Removes a file; false when it could not be removed.
-bool RemoveFile(const std::string& path);
+// The steps of putting a whole new file in the place of an old one so that,
+// whenever the program or the machine stops, the file is either the old one
+// or the new one, never a mix and never a name without its data.
+class FileSavePort {
+ public:
+  virtual ~FileSavePort() = default;
+
+  // Creates a new empty file in the folder of `target` under a short name
+  // that no other file there has (two programs saving the same file at once
+  // get two names) and opens it for binary writing. Its path goes to
+  // `temporaryPath`. Null on failure, with nothing created.
+  virtual std::FILE* CreateFileBeside(const std::string& target, std::string& temporaryPath) = 0;
+
+  // Puts everything written to `file` on the disk: the stream's buffer and
+  // the system's cache.
+  virtual bool FlushToDisk(std::FILE* file) = 0;
+
+  // Replaces `target` by `source` (same folder) in one step and returns once
+  // the new name is on the disk. False when the replace did not happen or is
+  // not known to have reached the disk; `source` is then the caller's to remove.
+  virtual bool ReplaceFileWith(const std::string& source, const std::string& target) = 0;
+
+  // Removes a file; false when it could not be removed.
+  virtual bool RemoveFile(const std::string& path) = 0;
+};
+
+// The platform's own file system.
+FileSavePort& PlatformFileSave();

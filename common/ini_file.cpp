@@ -59,6 +59,21 @@ std::string SectionName(const std::string& header) {
   return header.substr(first, last - first + 1);
 }
 
+// The file's text: a block per section with entries, CR LF line ends.
+std::string SavedText(const std::vector<std::string>& keyNames,
+                      const std::vector<CIniFile::key>& keyList) {
+  std::string text;
+  for (std::size_t i = 0; i < keyList.size(); ++i) {
+    const CIniFile::key& section = keyList[i];
+    if (section.valueNames.empty()) continue;
+    text += "[" + keyNames[i] + "]\r\n";
+    for (std::size_t j = 0; j < section.valueNames.size(); ++j)
+      text += section.valueNames[j] + "=" + section.valueTexts[j] + "\r\n";
+    text += "\r\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 bool CIniFile::Load() {
@@ -95,30 +110,20 @@ bool CIniFile::Load() {
   }
 }
 
-bool CIniFile::Save() const {
-  std::string text;
-  for (std::size_t i = 0; i < keyList.size(); ++i) {
-    const key& section = keyList[i];
-    if (section.valueNames.empty()) continue;
-    text += "[" + keyNames[i] + "]\r\n";
-    for (std::size_t j = 0; j < section.valueNames.size(); ++j)
-      text += section.valueNames[j] + "=" + section.valueTexts[j] + "\r\n";
-    text += "\r\n";
-  }
+bool CIniFile::Save() const { return Save(PlatformFileSave()); }
 
-  const std::string temporary = filePath + ".saving";
-  {
-    File file(OpenFile(temporary.c_str(), "wb"));
-    if (!file) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
-                         std::fflush(file.get()) == 0;
-    if (std::fclose(file.release()) != 0 || !written) {
-      RemoveFile(temporary);
-      return false;
-    }
-  }
-  if (!ReplaceFileWith(temporary, filePath)) {
-    RemoveFile(temporary);
+bool CIniFile::Save(FileSavePort& fileSystem) const {
+  const std::string text = SavedText(keyNames, keyList);
+  std::string temporary;
+  File file(fileSystem.CreateFileBeside(filePath, temporary));
+  if (!file) return false;
+  // The data must be on the disk before the new name points at it, or a power
+  // cut could leave the name with an empty file.
+  const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
+                       fileSystem.FlushToDisk(file.get());
+  const bool closed = std::fclose(file.release()) == 0;
+  if (!written || !closed || !fileSystem.ReplaceFileWith(temporary, filePath)) {
+    fileSystem.RemoveFile(temporary);
     return false;
   }
   return true;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "file_system.h"
+
 class CIniFile {
  public:
   struct key {
@@ -29,9 +31,12 @@ class CIniFile {
   bool StoppedAtLongLine() const { return stoppedAtLongLine; }
 
   // Writes the whole store to filePath, CR LF line ends. The file is written
-  // under a temporary name in the same folder and then put in place in one
-  // step, so a failed save leaves the old file as it was. False on failure.
+  // under a unique temporary name in the same folder, put on the disk and
+  // then put in place in one step: after a failure, a crash or a power cut
+  // the file is the old one or the new one, and a failed save leaves no
+  // temporary file behind. False on failure.
   bool Save() const;
+  bool Save(FileSavePort& fileSystem) const;
 
   // The value, or empty text with lastError set.
   std::string Lookup(const std::string& section, const std::string& name);

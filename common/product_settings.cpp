@@ -80,14 +80,19 @@ std::string ProductSettings::ReadSystemConfig(const std::string& key) const {
 }
 
 bool ProductSettings::WriteSystemConfig(const std::string& key, const std::string& value) const {
+  return WriteSystemConfig({{key, value}});
+}
+
+bool ProductSettings::WriteSystemConfig(
+    const std::vector<std::pair<std::string, std::string>>& entries) const {
   const std::string path = SystemConfigPath();
   CIniFile store(path);
   // A file that exists but could not be read, or was read only up to an
   // over-long line, must not be replaced by a store missing its other settings.
   if (!store.Load() && FileStatusExists(path)) return false;
   if (store.StoppedAtLongLine()) return false;
-  store.Assign(kSection, key, value, true);
-  return store.Save();
+  for (const auto& [key, value] : entries) store.Assign(kSection, key, value, true);
+  return store.Save(fileSave);
 }
 
 std::string ProductSettings::ReadServiceList() const {

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "file_system.h"
 #include "registry_port.h"
 
 // Per-program constants: the service manager and the two tools use different ones.
@@ -18,8 +21,9 @@ ProductConstants ToolConstants();
 
 class ProductSettings {
  public:
-  ProductSettings(RegistryPort& registry, ProductConstants constants)
-      : registry(registry), constants(std::move(constants)) {}
+  ProductSettings(RegistryPort& registry, ProductConstants constants,
+                  FileSavePort& fileSave = PlatformFileSave())
+      : registry(registry), constants(std::move(constants)), fileSave(fileSave) {}
 
   // Registry values of the product key; the key is never created.
   std::string GetAppSetting(const std::string& name) const;
@@ -37,6 +41,9 @@ class ProductSettings {
   // holds a line too long to keep (its other settings would be lost), or when
   // it cannot be written.
   bool WriteSystemConfig(const std::string& key, const std::string& value) const;
+  // The same for several keys, in order, in one load and one save: the file
+  // then holds all of the new values or none of them.
+  bool WriteSystemConfig(const std::vector<std::pair<std::string, std::string>>& entries) const;
   std::string ReadServiceList() const;
 
   std::string WebpageConfigPath() const;
@@ -49,4 +56,5 @@ class ProductSettings {
  private:
   RegistryPort& registry;
   ProductConstants constants;
+  FileSavePort& fileSave;
 };

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,9 +40,8 @@ void LoadProxySettings(const ProductSettings& settings, ProxyFields& fields) {
 }
 
 bool SaveProxySettings(const ProductSettings& settings, const ProxyFields& fields) {
-  if (!settings.WriteSystemConfig(kEnableProxy, fields.m_bUseProxy ? "true" : "false"))
-    return false;
-  for (const TextKey& key : kTextKeys)
-    if (!settings.WriteSystemConfig(key.name, fields.*key.member)) return false;
-  return true;
+  std::vector<std::pair<std::string, std::string>> entries;
+  entries.emplace_back(kEnableProxy, fields.m_bUseProxy ? "true" : "false");
+  for (const TextKey& key : kTextKeys) entries.emplace_back(key.name, fields.*key.member);
+  return settings.WriteSystemConfig(entries);
 }

@@ -1,6 +1,6 @@
 // The proxy keys of system.config: the field set loaded from and saved into
-// section "vellumo", one key at a time, in the order the web application's
-// file has always had them.
+// section "vellumo", in the order the web application's file has always had
+// them.
 #pragma once
 
 #include "product_settings.h"
@@ -10,9 +10,10 @@
 // key reads as empty text, and enableProxy as not "true" (unticked).
 void LoadProxySettings(const ProductSettings& settings, ProxyFields& fields);
 
-// Writes the thirteen keys: enableProxy as "true"/"false", then the twelve
-// texts as entered (passwords too: the web application reads them in the
-// clear from this file), whether or not a proxy is used. False as soon as one
-// write fails: a file that exists but cannot be read, or a folder that does
-// not exist. Nothing further is written then, so the file keeps what it had.
+// Writes the thirteen keys in one load and one save of the file:
+// enableProxy as "true"/"false", then the twelve texts as entered (passwords
+// too: the web application reads them in the clear from this file), whether
+// or not a proxy is used. False when the file exists but cannot be read, holds
+// a line too long to keep, or cannot be written (a folder that does not
+// exist); the file then keeps all of what it had.
 bool SaveProxySettings(const ProductSettings& settings, const ProxyFields& fields);

@@ -1,7 +1,51 @@
 // File-system port on Windows.
 #include "../file_system.h"
 
+#include <io.h>
 #include <windows.h>
+
+namespace {
+
+// The folder part of a path with either separator. The separator stays, so
+// that a file in the root of drive C gets the root and not drive C's current
+// folder; "." for a bare name.
+std::string FolderOf(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  if (separator == std::string::npos) return ".";
+  return path.substr(0, separator + 1);
+}
+
+class Win32FileSave : public FileSavePort {
+ public:
+  std::FILE* CreateFileBeside(const std::string& target, std::string& temporaryPath) override {
+    // GetTempFileNameA creates the file under a name of its own choosing
+    // ("velXXXX.tmp"), so the path stays short and no two savers share it.
+    char name[MAX_PATH];
+    if (GetTempFileNameA(FolderOf(target).c_str(), "vel", 0, name) == 0) return nullptr;
+    std::FILE* file = std::fopen(name, "wb");
+    if (!file) {
+      DeleteFileA(name);
+      return nullptr;
+    }
+    temporaryPath = name;
+    return file;
+  }
+
+  bool FlushToDisk(std::FILE* file) override {
+    if (std::fflush(file) != 0) return false;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
+  }
+
+  bool ReplaceFileWith(const std::string& source, const std::string& target) override {
+    return MoveFileExA(source.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  }
+
+  bool RemoveFile(const std::string& path) override { return DeleteFileA(path.c_str()) != 0; }
+};
+
+}  // namespace
 
 bool FileStatusExists(const std::string& path) {
   if (path.size() >= kMaxPath) return false;
@@ -13,9 +57,7 @@ bool FileStatusExists(const std::string& path) {
 
 std::FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
-bool ReplaceFileWith(const std::string& source, const std::string& target) {
-  return MoveFileExA(source.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+FileSavePort& PlatformFileSave() {
+  static Win32FileSave fileSave;
+  return fileSave;
 }
-
-bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "failing_file_save.h"
 #include "temp_folder.h"
 #include "utf8.h"
 
@@ -168,6 +169,59 @@ TEST(IniFile, FailedSaveLeavesOriginalAndNoTemporaryFile) {
   EXPECT_FALSE(blocked.Save());
   EXPECT_TRUE(std::filesystem::is_directory(folder.File("taken/child")));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+std::size_t FilesIn(const std::string& folder) {
+  return static_cast<std::size_t>(
+      std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+TEST(IniFile, SaveFlushesTheNewFileToDiskBeforeItTakesTheOldOnesPlace) {
+  TempFolder folder;
+  CIniFile store(folder.Write("a.config", "[s]\r\nk=old\r\n"));
+  ASSERT_TRUE(store.Load());
+  store.Assign("s", "k", "new", true);
+  FailingFileSave fileSystem;
+  ASSERT_TRUE(store.Save(fileSystem));
+  EXPECT_EQ(fileSystem.calls, (std::vector<std::string>{"create", "flush", "replace"}));
+  ASSERT_EQ(fileSystem.temporaries.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(fileSystem.temporaries[0]).parent_path(),
+            std::filesystem::path(folder.Path())) << "a rename within one folder";
+  EXPECT_EQ(folder.Read("a.config"), "[s]\r\nk=new\r\n\r\n");
+  EXPECT_EQ(FilesIn(folder.Path()), 1u);
+}
+
+class FailingSaveStep : public ::testing::TestWithParam<FailingFileSave::Step> {};
+
+TEST_P(FailingSaveStep, LeavesTheOldFileAndNoTemporaryFile) {
+  TempFolder folder;
+  const std::string original = "[s]\r\nk=old\r\nother=kept\r\n";
+  CIniFile store(folder.Write("a.config", original));
+  ASSERT_TRUE(store.Load());
+  store.Assign("s", "k", "new", true);
+  FailingFileSave fileSystem(GetParam());
+  EXPECT_FALSE(store.Save(fileSystem));
+  EXPECT_EQ(folder.Read("a.config"), original);
+  EXPECT_EQ(FilesIn(folder.Path()), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(IniFile, FailingSaveStep,
+                         ::testing::Values(FailingFileSave::Step::Create,
+                                           FailingFileSave::Step::Flush,
+                                           FailingFileSave::Step::Replace));
+
+TEST(IniFile, TwoSavesOfOneFileAtOnceWriteTwoDifferentTemporaryFiles) {
+  TempFolder folder;
+  const std::string target = folder.Write("a.config", "");
+  std::string first, second;
+  std::FILE* one = PlatformFileSave().CreateFileBeside(target, first);
+  std::FILE* two = PlatformFileSave().CreateFileBeside(target, second);
+  ASSERT_TRUE(one && two);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(std::filesystem::path(first).parent_path(), std::filesystem::path(folder.Path()));
+  std::fclose(one);
+  std::fclose(two);
+  EXPECT_EQ(FilesIn(folder.Path()), 3u);
 }
 
 TEST(IniFile, ServiceListShowsSecondFieldFiveSpacesAndRest) {

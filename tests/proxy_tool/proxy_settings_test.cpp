@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "failing_file_save.h"
 #include "fake_registry.h"
 #include "temp_folder.h"
 
@@ -93,13 +94,26 @@ TEST_F(ProxySettingsTest, PasswordWithLeadingSpaceIsWrittenWithItAndReadBackTrim
   fields.m_strSocksPassword = " secret";
   ASSERT_TRUE(SaveProxySettings(settings, fields)) << "a missing file is created";
   const std::string text = folder.Read(kConfig);
-  // The last key is written as typed; every earlier one went through the
-  // next write's reload, which trims like any later reader of the file.
   EXPECT_NE(text.find("socksProxyPassword= secret\r\n"), std::string::npos);
-  EXPECT_NE(text.find("http.proxyPassword=early\r\n"), std::string::npos);
+  EXPECT_NE(text.find("http.proxyPassword= early\r\n"), std::string::npos);
   ProxyFields loaded;
   LoadProxySettings(settings, loaded);
   EXPECT_EQ(loaded.m_strSocksPassword, "secret");
+  EXPECT_EQ(loaded.m_strHttpPassword, "early");
+}
+
+TEST_F(ProxySettingsTest, TheThirteenKeysLandInOneSaveOrNotAtAll) {
+  const std::string original = "[vellumo]\r\nenableProxy=false\r\nhttp.proxyHost=old\r\n\r\n";
+  folder.Write(kConfig, original);
+
+  FailingFileSave failing(FailingFileSave::Step::Replace);
+  EXPECT_FALSE(SaveProxySettings(ProductSettings(registry, ToolConstants(), failing), SampleFields()));
+  EXPECT_EQ(folder.Read(kConfig), original);
+
+  FailingFileSave working;
+  EXPECT_TRUE(SaveProxySettings(ProductSettings(registry, ToolConstants(), working), SampleFields()));
+  EXPECT_EQ(working.calls, (std::vector<std::string>{"create", "flush", "replace"}));
+  EXPECT_EQ(folder.Read(kConfig), kSavedSection);
 }
 
 TEST_F(ProxySettingsTest, MissingInstallationGivesEmptyFieldsAndAFailedSave) {

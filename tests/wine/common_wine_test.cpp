@@ -97,4 +97,29 @@ TEST(ConfigFiles, WriteLeavesAFileThatCannotBeReadUntouched) {
   DeleteUserKey(kScratchKey);
 }
 
+TEST(ConfigFiles, SaveNearThePathLimitReplacesTheFileAndLeavesNoTemporaryFile) {
+  WineTempFolder folder;
+  // 259 characters, the longest a path can be: a temporary name made by
+  // adding to the file's own name would not fit.
+  const std::string name = std::string(259 - folder.Path().size() - 1 - 7, 'n') + ".config";
+  const std::string path = folder.Write(name, "[vellumo]\r\nk=old\r\n");
+  ASSERT_EQ(path.size(), 259u);
+  CIniFile store(path);
+  ASSERT_TRUE(store.Load());
+  store.Assign("vellumo", "k", "new", true);
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(folder.Read(name), "[vellumo]\r\nk=new\r\n\r\n");
+
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA((folder.Path() + "\\*").c_str(), &found);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE);
+  std::vector<std::string> names;
+  do {
+    if (std::string(found.cFileName) != "." && std::string(found.cFileName) != "..")
+      names.push_back(found.cFileName);
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  EXPECT_EQ(names, std::vector<std::string>{name});
+}
+
 }  // namespace

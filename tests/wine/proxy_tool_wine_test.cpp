@@ -411,7 +411,7 @@ TEST_F(QuenloProgram, SaveAndTestWritesTheKeysAndShowsTheTestPage) {
             "[vellumo]\r\nlocalAddr=127.0.0.1\r\nlocalPort=" + std::to_string(server.Port()) +
                 "\r\nenableProxy=true\r\n"
                 "http.proxyHost=proxy.example\r\nhttp.proxyPort=3128\r\nhttp.proxyUsername=alice\r\n"
-                "http.proxyPassword=pw-secret\r\n"
+                "http.proxyPassword= pw-secret\r\n"  // as typed
                 "https.proxyHost=sproxy\r\nhttps.proxyPort=443\r\nhttps.proxyUsername=\r\n"
                 "https.proxyPassword=\r\n"
                 "socksProxyHost=socks.example\r\nsocksProxyPort=1080\r\nsocksProxyUsername=\r\n"
