@@ -1,0 +1,43 @@
+// The check behind "检测": is the application server's service running, and
+// can the local server talk to the product's server (asked of its test page).
+// Runs on a thread of its own; it reaches the check page only through
+// CheckPage.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "internet_port.h"
+#include "product_settings.h"
+
+// What a check does to the check page.
+class CheckPage {
+ public:
+  virtual ~CheckPage() = default;
+  virtual void AppendCheckLine(const std::string& text) = 0;
+  virtual void StartBusyAnimation(const std::string& gifPath) = 0;
+  virtual void StopBusyAnimation() = 0;
+};
+
+// True only when the named service is running.
+using ServiceQuery = std::function<bool(const std::string& serviceName)>;
+
+// Everything a check reads and asks.
+struct CheckContext {
+  const ProductSettings& settings;
+  const ServiceQuery& queryServiceRunning;
+  InternetPort& internet;
+};
+
+// The busy animation: installation folder + the web application's "jindutiao.gif".
+std::string BusyAnimationPath(const ProductSettings& settings);
+
+// The whole check: animation on, the service, the communication only when the
+// service runs, animation off whatever happened.
+void RunChecks(CheckPage& page, const CheckContext& context);
+
+// Appends the service's state and the separator; true when it runs.
+bool CheckService(CheckPage& page, const CheckContext& context);
+
+// Asks the test page and appends its status and verdict lines.
+void CheckCommunication(CheckPage& page, const CheckContext& context);
