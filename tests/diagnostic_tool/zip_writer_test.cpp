@@ -151,6 +151,10 @@ TEST(ZipWriter, MoreThan65534EntriesUseTheZip64EndRecords) {
 // byte of the archive and takes about a sixteenth of its size on disk (the
 // blocks' headers). Both readers go through all of it.
 TEST(ZipWriter, EntriesAndOffsetsPastFourGibibytesUseZip64) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Minutes under the sanitizers; the smaller archives above run the same code there.
+  GTEST_SKIP();
+#endif
   TempFolder folder;
   const std::string archive = folder.File("huge.zip");
   const std::uint64_t big = (std::uint64_t{1} << 32) + 123457;
