@@ -162,6 +162,8 @@ bool Dialog::OnNotify(int, NMHDR*, LRESULT*) { return false; }
 
 void Dialog::OnTimer(UINT_PTR) {}
 
+void Dialog::OnOKCommand() { OnOK(); }
+
 void Dialog::OnOK() {
   if (UpdateData(true)) EndDialog(IDOK);
 }
@@ -227,7 +229,7 @@ INT_PTR Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       const int id = LOWORD(wParam);
       const int code = HIWORD(wParam);
       if (id == IDOK && code == BN_CLICKED) {
-        OnOK();
+        OnOKCommand();
         return TRUE;
       }
       if (id == IDCANCEL && code == BN_CLICKED) {

@@ -4,7 +4,8 @@
 // Usage: derive from Dialog, pass the template id to the constructor and
 // override only the handlers the dialog needs. One static dialog procedure
 // stores `this` when WM_INITDIALOG arrives and from then on dispatches to
-// OnInitDialog, OnCommand (IDOK and IDCANCEL go to OnOK and OnCancel),
+// OnInitDialog, OnCommand (IDOK and IDCANCEL go to OnOKCommand, which calls
+// OnOK by default, and OnCancel),
 // OnNotify, OnTimer, OnDestroy and, for every other message (user messages,
 // WM_SYSCOMMAND, WM_PAINT, WM_SHOWWINDOW...), OnMessage. A handler that
 // returns false leaves the message to the default dialog processing.
@@ -116,6 +117,8 @@ class Dialog {
   // WM_NOTIFY; true when handled, with the message's result in `result`.
   virtual bool OnNotify(int id, NMHDR* header, LRESULT* result);
   virtual void OnTimer(UINT_PTR id);
+  // The IDOK command (Enter, or the OK button). Default: OnOK.
+  virtual void OnOKCommand();
   // Default: UpdateData(true), then EndDialog(IDOK).
   virtual void OnOK();
   // Default: EndDialog(IDCANCEL).

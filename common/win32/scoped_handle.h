@@ -56,6 +56,15 @@ struct RegistryHandleTraits {
 };
 using ScopedRegistryKey = ScopedHandle<RegistryHandleTraits>;
 
+// Views of file mappings (MapViewOfFile).
+struct MappedViewTraits {
+  using Handle = void*;
+  static Handle Invalid() { return nullptr; }
+  static bool IsValid(Handle h) { return h != nullptr; }
+  static void Close(Handle h) { UnmapViewOfFile(h); }
+};
+using ScopedMappedView = ScopedHandle<MappedViewTraits>;
+
 // Pens, brushes, bitmaps and fonts that the program created itself.
 template <typename GdiHandle>
 struct GdiObjectTraits {

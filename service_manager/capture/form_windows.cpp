@@ -3,17 +3,12 @@
 
 #include <algorithm>
 
-std::string FormPageAddress(const std::string& serverAddress, const char* pagePath,
-                            const std::string& sessionId) {
-  return "http://" + serverAddress + pagePath + sessionId;
-}
-
-FormWindow* FormWindows::CreateWindowWithPage(const char* pagePath) {
+FormWindow* FormWindows::CreateWindowWithPage(FormPageKind page) {
   std::unique_ptr<FormWindow> created = host.CreateFormWindow();
   if (!created) return nullptr;
   FormWindow* window = created.get();
   windows.push_back(std::move(created));
-  window->OpenPage(host.PageAddress(pagePath));
+  window->OpenPage(host.PageAddress(page));
   return window;
 }
 
@@ -30,7 +25,7 @@ FormWindow* FormWindows::ShowWebPageWindow(const std::string& url, const std::st
       shown = created.get();
       windows.push_back(std::move(created));
       shown->Page().SetPageTexts(url, title, content);
-      shown->OpenPage(host.PageAddress(kEntryPagePath));
+      shown->OpenPage(host.PageAddress(FormPageKind::WebPageEntry));
       shown->ShowFormWindow(true);
     }
   }
@@ -40,7 +35,7 @@ FormWindow* FormWindows::ShowWebPageWindow(const std::string& url, const std::st
     webPageWindow = next.get();
     windows.push_back(std::move(next));
     webPageWindow->Page().SetPageTexts(url, title, "");
-    webPageWindow->OpenPage(host.PageAddress(kEntryPagePath));
+    webPageWindow->OpenPage(host.PageAddress(FormPageKind::WebPageEntry));
   }
   return shown;
 }
@@ -48,11 +43,11 @@ FormWindow* FormWindows::ShowWebPageWindow(const std::string& url, const std::st
 FormWindow* FormWindows::OpenAddRecordWindow() {
   FormWindow* shown = addRecordWindow;
   if (!shown) {
-    shown = CreateWindowWithPage(kAddRecordPagePath);
+    shown = CreateWindowWithPage(FormPageKind::AddRecord);
     if (shown) shown->SetFormCaption(kAddRecordCaption);
   }
   if (shown) shown->ShowFormWindow(true);
-  addRecordWindow = CreateWindowWithPage(kAddRecordPagePath);
+  addRecordWindow = CreateWindowWithPage(FormPageKind::AddRecord);
   if (addRecordWindow) {
     addRecordWindow->SetFormCaption(kAddRecordCaption);
     addRecordWindow->ShowFormWindow(false);
@@ -62,15 +57,15 @@ FormWindow* FormWindows::OpenAddRecordWindow() {
 
 void FormWindows::PreloadFormWindows() {
   if (addRecordWindow) {
-    addRecordWindow->OpenPage(host.PageAddress(kAddRecordPagePath));
+    addRecordWindow->OpenPage(host.PageAddress(FormPageKind::AddRecord));
   } else {
-    addRecordWindow = CreateWindowWithPage(kAddRecordPagePath);
+    addRecordWindow = CreateWindowWithPage(FormPageKind::AddRecord);
     if (addRecordWindow) addRecordWindow->SetFormCaption(kAddRecordCaption);
   }
   if (webPageWindow)
-    webPageWindow->OpenPage(host.PageAddress(kEntryPagePath));
+    webPageWindow->OpenPage(host.PageAddress(FormPageKind::WebPageEntry));
   else
-    webPageWindow = CreateWindowWithPage(kEntryPagePath);
+    webPageWindow = CreateWindowWithPage(FormPageKind::WebPageEntry);
 }
 
 void FormWindows::RefreshPreloadedWindows() {

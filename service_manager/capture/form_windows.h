@@ -10,12 +10,11 @@
 #include "form_page.h"
 #include "sender_table.h"
 
-inline constexpr const char* kEntryPagePath = "/vellumo/html/form/addRecordWebPage.jsp;jsessionid=";
-inline constexpr const char* kAddRecordPagePath = "/vellumo/html/form/addRecordNormal.jsp;jsessionid=";
 inline constexpr const char* kAddRecordCaption = "添加数据";
 
-// "http://" + server address + page path + session id.
-std::string FormPageAddress(const std::string& serverAddress, const char* pagePath, const std::string& sessionId);
+// The two session-bearing pages of the form windows: the web-page entry page
+// that takes a captured page, and the add-record page for manual entry.
+enum class FormPageKind { WebPageEntry, AddRecord };
 
 // One form window as its owner drives it.
 class FormWindow {
@@ -35,8 +34,8 @@ class FormWindowHost {
   virtual ~FormWindowHost() = default;
   // A new hidden form window; null when it cannot be created.
   virtual std::unique_ptr<FormWindow> CreateFormWindow() = 0;
-  // The address of the session-bearing page `pagePath`, read afresh.
-  virtual std::string PageAddress(const char* pagePath) = 0;
+  // The address of the page with the current session, read afresh.
+  virtual std::string PageAddress(FormPageKind page) = 0;
   // Starts the main window's one-shot destruction timer (timer 3).
   virtual void StartCloseTimer() = 0;
 };
@@ -77,7 +76,7 @@ class FormWindows {
   std::size_t WindowCount() const { return windows.size(); }
 
  private:
-  FormWindow* CreateWindowWithPage(const char* pagePath);
+  FormWindow* CreateWindowWithPage(FormPageKind page);
   void Destroy(FormWindow* window);
 
   FormWindowHost& host;

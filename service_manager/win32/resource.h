@@ -5,6 +5,7 @@
 // Dialogs
 #define IDD_ABOUTBOX 100
 #define IDD_LARKSPAR_DIALOG 102
+#define IDD_WEB_PAGE 180
 
 // Strings
 #define IDS_ABOUTBOX 101
@@ -31,6 +32,9 @@
 #define IDC_STOP_MARK 1013
 #define IDC_START_MARK 1014
 #define IDC_MEMORY_OPTIMISATION 1019
+
+// Controls of the form window: the web-browser control's host
+#define IDC_BROWSER 1016
 
 // Controls of the about box
 #define IDC_VERSION 1021

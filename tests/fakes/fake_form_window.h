@@ -129,7 +129,10 @@ class FakeFormWindowHost : public FormWindowHost {
     log.push_back("w" + std::to_string(created) + " created");
     return window;
   }
-  std::string PageAddress(const char* pagePath) override { return FormPageAddress("srv:8080", pagePath, "S1"); }
+  std::string PageAddress(FormPageKind page) override {
+    return page == FormPageKind::WebPageEntry ? "http://srv:8080/entry;jsessionid=S1"
+                                              : "http://srv:8080/addrecord;jsessionid=S1";
+  }
   void StartCloseTimer() override { log.push_back("close timer"); }
 
   bool refuseWindows = false;

@@ -9,8 +9,8 @@
 
 namespace {
 
-const std::string kEntry = "http://srv:8080/vellumo/html/form/addRecordWebPage.jsp;jsessionid=S1";
-const std::string kAddRecord = "http://srv:8080/vellumo/html/form/addRecordNormal.jsp;jsessionid=S1";
+const std::string kEntry = "http://srv:8080/entry;jsessionid=S1";
+const std::string kAddRecord = "http://srv:8080/addrecord;jsessionid=S1";
 
 class FormWindowsTest : public ::testing::Test {
  protected:
@@ -25,12 +25,6 @@ class FormWindowsTest : public ::testing::Test {
   FakeFormWindowHost host{log};
   FormWindows windows{host};
 };
-
-TEST(FormPageAddress, JoinsServerPathAndSession) {
-  EXPECT_EQ(FormPageAddress("h:81", kEntryPagePath, "abc"),
-            "http://h:81/vellumo/html/form/addRecordWebPage.jsp;jsessionid=abc");
-  EXPECT_EQ(FormPageAddress("h", kAddRecordPagePath, ""), "http://h/vellumo/html/form/addRecordNormal.jsp;jsessionid=");
-}
 
 TEST_F(FormWindowsTest, PreloadingMakesBothWindowsHiddenAndThenReloadsThem) {
   windows.PreloadFormWindows();

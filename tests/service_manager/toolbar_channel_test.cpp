@@ -12,7 +12,7 @@
 namespace {
 
 constexpr std::uint32_t kFileNotFound = 2;
-const std::string kEntry = "http://srv:8080/vellumo/html/form/addRecordWebPage.jsp;jsessionid=S1";
+const std::string kEntry = "http://srv:8080/entry;jsessionid=S1";
 
 class FakeSharedMemory : public SharedMemoryPort {
  public:
@@ -119,7 +119,7 @@ TEST_F(ToolbarChannelTest, ASenderWithAWindowIsRefilledWhateverThePreferences) {
   Send(ToolbarMessage::PageOpen, 4);
   FormWindow* window = forms.SenderWindow(4);
   ASSERT_NE(window, nullptr);
-  window->Page().OnDocumentComplete(kEntry);
+  window->Page().OnDocumentComplete("http://srv/vellumo/html/form/addRecordWebPage.jsp;jsessionid=S1");
   Events();
 
   for (const char* showdlg : {"1", "0"}) {

@@ -1,0 +1,57 @@
+// The form window: its browser, its messages and its closing.
+#include "dlg_web_page.h"
+
+#include "resource.h"
+
+namespace {
+
+// Swallows the page's script errors, so that no error dialogs appear.
+constexpr char kScriptErrorHandler[] = "&#xa0;<SCRIPT For='window' Event='onerror'>var noOp = null;</SCRIPT>";
+constexpr int kTopLeft = 100;
+
+void PlaceOnTop(HWND window) {
+  SetWindowPos(window, HWND_TOPMOST, kTopLeft, kTopLeft, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+CDlgWebPage::CDlgWebPage(FormWindows& owner, NoticeFunction showTrayNotice)
+    : Dialog(IDD_WEB_PAGE), owner(owner), showTrayNotice(std::move(showTrayNotice)) {}
+
+// The window goes before the members its handlers use.
+CDlgWebPage::~CDlgWebPage() { Destroy(); }
+
+bool CDlgWebPage::CreateHidden() { return CExplorer2::EnableControlHosting() && Create(nullptr); }
+
+void CDlgWebPage::DoDataExchange(DataExchange& exchange) {
+  if (!exchange.Saving()) browser.Attach(Item(IDC_BROWSER), this);
+}
+
+void CDlgWebPage::ShowFormWindow(bool show) { Show(show ? SW_SHOWNORMAL : SW_HIDE); }
+
+void CDlgWebPage::OnOK() { Close(); }
+
+void CDlgWebPage::OnCancel() { Close(); }
+
+void CDlgWebPage::Close() {
+  EndDialog(IDOK);  // a modeless dialog is only hidden
+  owner.CloseLater(this);
+}
+
+void CDlgWebPage::OnTimer(UINT_PTR id) { page.OnTimer(static_cast<int>(id)); }
+
+bool CDlgWebPage::OnMessage(UINT message, WPARAM, LPARAM, LRESULT*) {
+  if (message == WM_SHOWWINDOW) {
+    page.OnShowWindow();
+    PlaceOnTop(Handle());
+    if (HWND parent = GetParent(Handle())) PlaceOnTop(parent);
+  }
+  return false;  // the default processing runs for every message (WM_SIZE too)
+}
+
+void CDlgWebPage::OnDocumentComplete(IDispatch* completed, const std::string& url) {
+  HtmlDocument::InsertAtDocumentStart(completed, kScriptErrorHandler);
+  page.OnDocumentComplete(url);
+}
+
+void CDlgWebPage::OnDestroy() { browser.Detach(); }
