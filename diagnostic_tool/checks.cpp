@@ -4,13 +4,6 @@
 #include "check_lines.h"
 #include "diagnostic_http_client.h"
 
-namespace {
-
-// The service name's buffer holds 63 characters and its terminator.
-constexpr std::size_t kMaxServiceName = 63;
-
-}  // namespace
-
 std::string BusyAnimationPath(const ProductSettings& settings) {
   return settings.GetInstallFolder() + settings.Constants().tomcatFolder +
          "\\webapps\\vellumo\\html\\image\\jindutiao.gif";
@@ -25,10 +18,8 @@ void RunChecks(CheckPage& page, const CheckContext& context) {
 bool CheckService(CheckPage& page, const CheckContext& context) {
   const std::string serviceName = context.settings.GetAppSetting("AppServiceName");
   page.AppendCheckLine("正在检测服务状态...");
-  // A longer name is refused rather than cut: a cut name could name another
-  // service, whose state would be reported as this one's.
-  const bool running = !serviceName.empty() && serviceName.size() <= kMaxServiceName &&
-                       context.queryServiceRunning(serviceName);
+  // The port refuses names longer than the 63 characters the name's buffer holds.
+  const bool running = context.services.QueryServiceRunning(serviceName);
   const std::string productName = context.settings.ReadSystemConfig("productName");
   page.AppendCheckLine(productName +
                        (running ? "服务状态正常！" : "服务未能正常启动，请联系我们处理"));

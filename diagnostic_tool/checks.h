@@ -4,11 +4,11 @@
 // CheckPage.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "internet_port.h"
 #include "product_settings.h"
+#include "service_control_port.h"
 
 // What a check does to the check page.
 class CheckPage {
@@ -19,13 +19,10 @@ class CheckPage {
   virtual void StopBusyAnimation() = 0;
 };
 
-// True only when the named service is running.
-using ServiceQuery = std::function<bool(const std::string& serviceName)>;
-
 // Everything a check reads and asks.
 struct CheckContext {
   const ProductSettings& settings;
-  const ServiceQuery& queryServiceRunning;
+  ServiceControlPort& services;
   InternetPort& internet;
 };
 

@@ -45,12 +45,20 @@ class ChecksTest : public ::testing::Test {
   TempFolder folder;
   FakeRegistry registry;
   ProductSettings settings{registry, ToolConstants()};
-  Lines queried;
-  bool running = true;
-  ServiceQuery query = [this](const std::string& name) {
-    queried.push_back(name);
-    return running;
+  class FakeServices : public ServiceControlPort {
+   public:
+    bool QueryServiceRunning(const std::string& name) override {
+      queried.push_back(name);
+      return running;
+    }
+    bool StartNamedService(const std::string&) override { return false; }
+    bool StopNamedService(const std::string&) override { return false; }
+    Lines queried;
+    bool running = true;
   };
+  FakeServices query;
+  Lines& queried = query.queried;
+  bool& running = query.running;
   FakeInternet internet;
 };
 
@@ -82,25 +90,16 @@ TEST_F(ChecksTest, UnreachableTestPageIsStatusMinusTen) {
   EXPECT_EQ(lines[10], "stop");
 }
 
-TEST_F(ChecksTest, ServiceNamesOfSixtyFourCharactersOrMoreAreNotQueried) {
-  for (const std::size_t length : {63u, 64u, 300u}) {
-    queried.clear();
-    registry.SetString("SOFTWARE\\Vellumo", "AppServiceName", std::string(length, 's'));
-    RecordingPage page;
-    EXPECT_EQ(CheckService(page, {settings, query, internet}), length == 63) << length;
-    EXPECT_EQ(queried.size(), length == 63 ? 1u : 0u) << length;
-  }
-}
-
 TEST_F(ChecksTest, NoInstallationStillChecksAndStopsTheAnimation) {
   FakeRegistry empty;
   ProductSettings none(empty, ToolConstants());
+  running = false;  // as the service control manager answers for an empty name
   RecordingPage page;
   RunChecks(page, {none, query, internet});
   EXPECT_EQ(page.events, (Lines{"start 0\\apache-tomcat-6.0.16\\webapps\\vellumo\\html\\image\\jindutiao.gif",
                                 "正在检测服务状态...", "服务未能正常启动，请联系我们处理",
                                 kSeparatorLine, "stop"}));
-  EXPECT_TRUE(queried.empty());
+  EXPECT_EQ(queried, Lines{""});
 }
 
 }  // namespace
