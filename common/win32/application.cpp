@@ -22,6 +22,16 @@ std::string Application::FirstFileArgument(int argc, char** argv) {
   return {};
 }
 
+std::string Application::ProgramName(const std::string& fallback) {
+  char path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string name(path, length < MAX_PATH ? length : 0);
+  name = name.substr(name.find_last_of("\\/") + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.resize(dot);
+  return name.empty() ? fallback : name;
+}
+
 int Application::RunMessageLoop() {
   MSG message;
   for (;;) {

@@ -21,6 +21,9 @@ class Application {
   // The first command-line parameter that is not a switch (a switch starts
   // with '-' or '/'); empty when there is none. argv[0] is the program.
   static std::string FirstFileArgument(int argc, char** argv);
+  // The program's file name without folder and extension ("QuenloSetup"),
+  // the caption of its message boxes; `fallback` when it cannot be read.
+  static std::string ProgramName(const std::string& fallback);
 
  protected:
   // False ends the program without a message loop.

@@ -2,6 +2,7 @@
 #include "quenlo_dlg.h"
 
 #include "about_dlg.h"
+#include "application.h"
 #include "browser_proxy.h"
 #include "proxy_settings.h"
 #include "resource.h"
@@ -11,17 +12,6 @@ namespace {
 
 constexpr int kFirstProxyEdit = IDC_HTTP_HOST;
 constexpr int kLastProxyEdit = IDC_SOCKS_PASSWORD;
-
-// Caption of the message boxes: the program's file name without its extension.
-std::string ProgramName() {
-  char path[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string name(path, length < MAX_PATH ? length : 0);
-  name = name.substr(name.find_last_of("\\/") + 1);
-  const std::size_t dot = name.rfind('.');
-  if (dot != std::string::npos) name.resize(dot);
-  return name.empty() ? "QuenloSetup" : name;
-}
 
 }  // namespace
 
@@ -110,7 +100,7 @@ void CQuenloDlg::OnSaveAndTest() {
 }
 
 void CQuenloDlg::ShowMessage(const std::string& text) const {
-  ShowMessageBox(text, ProgramName(), MB_OK);
+  ShowMessageBox(text, Application::ProgramName("QuenloSetup"), MB_OK);
 }
 
 bool CQuenloDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {

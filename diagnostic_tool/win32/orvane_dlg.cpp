@@ -1,0 +1,91 @@
+// The main window: tabs, pages, system menu, icon.
+#include "orvane_dlg.h"
+
+#include <commctrl.h>
+
+#include "about_dlg.h"
+#include "resource.h"
+
+namespace {
+
+// The pages sit this many pixels inside the tab control's client area.
+constexpr int kPageInset = 20;
+
+void InsertTab(HWND tab, int index, const char* text) {
+  TCITEMA item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = const_cast<char*>(text);
+  SendMessageA(tab, TCM_INSERTITEMA, index, reinterpret_cast<LPARAM>(&item));
+}
+
+}  // namespace
+
+COrvaneDlg::COrvaneDlg()
+    : Dialog(IDD_ORVANE_DIALOG),
+      m_hIcon(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))) {}
+
+bool COrvaneDlg::OnInitDialog() {
+  Dialog::OnInitDialog();
+  AppendSystemMenuItem(IDM_ABOUTBOX, LoadResourceString(IDS_ABOUTBOX));
+  SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+  SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+  AddTabsAndPages();
+  return true;
+}
+
+void COrvaneDlg::AddTabsAndPages() {
+  HWND tab = Item(IDC_TAB);
+  InsertTab(tab, 0, "检测");
+  InsertTab(tab, 1, "日志提取");
+  m_detectPage.Create(tab);
+  m_logPage.Create(tab);
+  RECT area;
+  GetClientRect(tab, &area);
+  InflateRect(&area, -kPageInset, -kPageInset);
+  for (HWND page : {m_detectPage.Handle(), m_logPage.Handle()})
+    MoveWindow(page, area.left, area.top, area.right - area.left, area.bottom - area.top, FALSE);
+  m_detectPage.Show(SW_SHOW);
+  m_logPage.Show(SW_HIDE);
+  SendMessageA(tab, TCM_SETCURSEL, 0, 0);
+}
+
+bool COrvaneDlg::OnNotify(int id, NMHDR* header, LRESULT* result) {
+  if (id != IDC_TAB || header->code != TCN_SELCHANGE) return false;
+  OnTabChanged();
+  *result = 0;
+  return true;
+}
+
+void COrvaneDlg::OnTabChanged() {
+  m_detectPage.Show(SW_HIDE);
+  m_logPage.Show(SW_HIDE);
+  const LRESULT selected = SendMessageA(Item(IDC_TAB), TCM_GETCURSEL, 0, 0);
+  if (selected == 0) m_detectPage.Show(SW_SHOW);
+  if (selected == 1) m_logPage.Show(SW_SHOW);
+}
+
+bool COrvaneDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  switch (message) {
+    case WM_SYSCOMMAND:
+      // Commands 16 to 31 are the about item; the rest are the system's.
+      if ((wParam & 0xFFF0) != IDM_ABOUTBOX) return false;
+      CAboutDlg().DoModal(Handle());
+      return true;
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+      // The tab control is drawn through: transparent text on a hollow brush.
+      if (reinterpret_cast<HWND>(lParam) != Item(IDC_TAB)) return false;
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      *result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+      return true;
+    case WM_PAINT:
+      return PaintMinimisedIcon(m_hIcon);
+    case WM_QUERYDRAGICON:
+      *result = reinterpret_cast<LRESULT>(m_hIcon);
+      return true;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,25 @@
+// The main window (dialog 102): a tab control with the check page and the
+// log page, the about item of the system menu, and "关闭".
+#pragma once
+
+#include "dialog.h"
+#include "dlg_detect.h"
+#include "dlg_log.h"
+
+class COrvaneDlg : public Dialog {
+ public:
+  COrvaneDlg();
+
+ protected:
+  bool OnInitDialog() override;
+  bool OnNotify(int id, NMHDR* header, LRESULT* result) override;
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+ private:
+  void AddTabsAndPages();
+  void OnTabChanged();
+
+  HICON m_hIcon;
+  CDlgDetect m_detectPage;
+  CDlgLog m_logPage;
+};

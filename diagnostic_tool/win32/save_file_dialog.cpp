@@ -1,0 +1,20 @@
+// The save-file dialog of the log page.
+#include "save_file_dialog.h"
+
+#include <commdlg.h>
+
+std::string ChooseArchivePath(HWND owner) {
+  // The filter's pairs end with a zero each, the list with one more.
+  static const char kFilter[] = "备份数据 (*.ykr)\0*.ykr\0";
+  char path[MAX_PATH] = {};
+  OPENFILENAMEA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = kFilter;
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = path;
+  dialog.nMaxFile = MAX_PATH;
+  dialog.Flags = OFN_EXPLORER;
+  if (!GetSaveFileNameA(&dialog)) return {};
+  return path;
+}

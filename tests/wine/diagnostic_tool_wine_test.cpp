@@ -1,0 +1,302 @@
+// OrvaneSetup.exe under Wine: the check against the stand-in application
+// server as a real service (running with chosen test page answers, and
+// stopped), one check at a time, closing during a check, and the log
+// extraction through the log page with the save dialog answered here.
+#include <winsock2.h>
+#include <windows.h>
+
+#include <commctrl.h>
+#include <dlgs.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "running_program.h"
+#include "scoped_handle.h"
+#include "stand_in_control.h"
+#include "wine_test_support.h"
+
+namespace {
+
+const wchar_t kCaption[] = L"诊断程序";
+const wchar_t kSeparator[] = L"===========================";
+
+// A Linux path that CMake gives, as Wine sees it.
+std::string WinePath(const char* linuxPath) {
+  std::string path = "Z:" + std::string(linuxPath);
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+struct ItemSearch {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK MatchItem(HWND child, LPARAM data) {
+  auto* search = reinterpret_cast<ItemSearch*>(data);
+  if (GetDlgCtrlID(child) != search->id) return TRUE;
+  search->found = child;
+  return FALSE;
+}
+
+// A control anywhere below the main window (the pages are children of the tab control).
+HWND Control(HWND dialog, int id) {
+  ItemSearch search{id, nullptr};
+  EnumChildWindows(dialog, &MatchItem, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Presses a page's button the way the button itself tells its page.
+void Press(HWND dialog, int id) {
+  HWND button = Control(dialog, id);
+  PostMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+               reinterpret_cast<LPARAM>(button));
+}
+
+std::wstring CheckLog(HWND dialog) {
+  HWND edit = Control(dialog, 1004);
+  wchar_t text[8192] = {};
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(edit, WM_GETTEXT, 8192, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000,
+                      &ignored);
+  return text;
+}
+
+int Count(const std::wstring& text, const std::wstring& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// Waits until the check log holds `separators` separator lines and the
+// button is enabled again (the check has ended).
+bool WaitForCheckEnd(HWND dialog, int separators, DWORD milliseconds) {
+  return RunningProgram::WaitFor(milliseconds, [&] {
+    const bool ended = Count(CheckLog(dialog), kSeparator) >= separators &&
+                       IsWindowEnabled(Control(dialog, 1005));
+    return ended ? dialog : HWND{};
+  }) != nullptr;
+}
+
+class OrvaneProgram : public ::testing::Test {
+ protected:
+  OrvaneProgram() : server(Options()) {}
+
+  static stand_in::InstallOptions Options() {
+    stand_in::InstallOptions options;
+    options.productKey = stand_in::kToolsKey;
+    options.tomcatFolder = stand_in::kToolsTomcat;
+    options.productName = "诊断产品";
+    return options;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(server.Ready());
+    ASSERT_TRUE(server.Install());
+  }
+
+  void StartServer() {
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(server.WaitForState(SERVICE_RUNNING, 15000));
+    ASSERT_TRUE(server.WaitForStatus("running", 15000));
+  }
+
+  void CopyBusyAnimation() {
+    const std::string gif = stand_in::ReadWholeFile(WinePath(VELLUMO_BUSY_GIF));
+    ASSERT_FALSE(gif.empty());
+    ASSERT_TRUE(stand_in::WriteWholeFile(
+        server.TomcatPath() + "\\webapps\\vellumo\\html\\image\\jindutiao.gif", gif));
+  }
+
+  RunningProgram Start() {
+    return RunningProgram(WinePath(ORVANE_SETUP_EXE), "", server.Folder() + "\\orvane-output.txt");
+  }
+
+  SavedUserKey savedKey{stand_in::kToolsKey};
+  stand_in::StandInInstallation server;
+};
+
+TEST_F(OrvaneProgram, CheckOfTheRunningServiceShowsTheTestPagesVerdictAndEachPressStartsAfresh) {
+  StartServer();
+  server.SetAnswer("testcon", "200\n\n-3\r\n");
+  // No animation file in this installation: the label alone, the check as usual.
+  RunningProgram orvane = Start();
+  HWND dialog = orvane.Window(kCaption, 15000);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(RunningProgram::WindowTextW(Control(dialog, 1005)), L"检测");
+
+  Press(dialog, 1005);
+  ASSERT_TRUE(WaitForCheckEnd(dialog, 2, 30000)) << CheckLog(dialog).size();
+  EXPECT_EQ(CheckLog(dialog),
+            L"正在检测服务状态...\r\n"
+            L"诊断产品服务状态正常！\r\n"
+            L"===========================\r\n"
+            L"正在检测和服务器端的通讯状态...\r\n"
+            L"检测返回状态编号为:-3\r\n"
+            L"诊断产品本地服务和服务器进行通讯时被防火墙阻拦。\r\n"
+            L"请您检查您的防火墙设置，解除对本服务的阻拦。\r\n"
+            L"===========================\r\n");
+  EXPECT_FALSE(IsWindowVisible(Control(dialog, 1009)));
+  EXPECT_FALSE(IsWindowVisible(Control(dialog, 1008)));
+  EXPECT_NE(server.ReadRequestLog().find("GET /vellumo/html/testcon.jsp HTTP/1.1"), std::string::npos);
+
+  server.SetAnswer("testcon", "200\n\n0\r\n");
+  Press(dialog, 1005);
+  ASSERT_TRUE(RunningProgram::WaitFor(30000, [&] {
+    return CheckLog(dialog).find(L"本地服务和服务器端通讯正常！") != std::wstring::npos ? dialog : HWND{};
+  }));
+  ASSERT_TRUE(WaitForCheckEnd(dialog, 2, 30000));
+  EXPECT_EQ(Count(CheckLog(dialog), L"正在检测服务状态..."), 1) << "the second press cleared the log";
+  EXPECT_EQ(CheckLog(dialog).find(L"防火墙"), std::wstring::npos);
+
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(orvane.Ended(10000));
+}
+
+TEST_F(OrvaneProgram, CheckOfTheStoppedServiceAsksNoTestPage) {
+  RunningProgram orvane = Start();
+  HWND dialog = orvane.Window(kCaption, 15000);
+  ASSERT_NE(dialog, nullptr);
+  Press(dialog, 1005);
+  ASSERT_TRUE(WaitForCheckEnd(dialog, 1, 30000));
+  EXPECT_EQ(CheckLog(dialog),
+            L"正在检测服务状态...\r\n"
+            L"诊断产品服务未能正常启动，请联系我们处理\r\n"
+            L"===========================\r\n");
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(orvane.Ended(10000));
+}
+
+// A test page that never answers: a socket that listens but never accepts, so
+// the request waits for its answer for as long as the test lets it.
+class SilentPort {
+ public:
+  SilentPort() {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    listener.Reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof address;
+    bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener.Get(), 4);
+    getsockname(listener.Get(), reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+  }
+  ~SilentPort() {
+    listener.Reset();
+    WSACleanup();
+  }
+  int Port() const { return port; }
+
+ private:
+  ScopedSocket listener;
+  int port = 0;
+};
+
+TEST_F(OrvaneProgram, OneCheckAtATimeAndClosingDuringACheckEndsAtOnce) {
+  StartServer();
+  CopyBusyAnimation();
+  SilentPort silent;
+  // The server runs; the tool is sent to a page that never answers.
+  ASSERT_TRUE(stand_in::WriteWholeFile(
+      server.SystemConfigPath(), "[vellumo]\r\nlocalAddr=127.0.0.1\r\nlocalPort=" +
+                                     std::to_string(silent.Port()) + "\r\nproductName=P\r\n"));
+  RunningProgram orvane = Start();
+  HWND dialog = orvane.Window(kCaption, 15000);
+  ASSERT_NE(dialog, nullptr);
+  Press(dialog, 1005);
+  ASSERT_TRUE(RunningProgram::WaitFor(30000, [&] {
+    return CheckLog(dialog).find(L"正在检测和服务器端的通讯状态...") != std::wstring::npos ? dialog
+                                                                                   : HWND{};
+  }));
+  EXPECT_FALSE(IsWindowEnabled(Control(dialog, 1005)));
+  EXPECT_TRUE(IsWindowVisible(Control(dialog, 1009)));
+  EXPECT_TRUE(IsWindowVisible(Control(dialog, 1008)));
+
+  // A press that still reaches the page is ignored: the log stays as it is.
+  const std::wstring during = CheckLog(dialog);
+  Press(dialog, 1005);
+  Sleep(1500);
+  EXPECT_EQ(CheckLog(dialog), during);
+
+  const DWORD closing = GetTickCount();
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(orvane.Ended(4000)) << "the program waits for no check";
+  EXPECT_LT(GetTickCount() - closing, 4000u);
+}
+
+// The save dialog of the process: the name typed into its file name box, then OK.
+bool AnswerSaveDialog(RunningProgram& program, HWND dialog, const std::string& path) {
+  HWND save = RunningProgram::WaitFor(15000, [&] { return program.OwnedBox(dialog); });
+  if (!save) return false;
+  HWND name = GetDlgItem(save, cmb13);
+  if (!name) name = GetDlgItem(save, edt1);
+  if (!name) return false;
+  SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+  PostMessageA(save, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  return RunningProgram::WaitFor(10000, [save] { return IsWindow(save) ? HWND{} : save; }) != nullptr;
+}
+
+TEST_F(OrvaneProgram, LogPageExtractsThroughTheSaveDialogAndTellsTheOutcome) {
+  const std::string logs = server.TomcatPath() + "\\logs\\";
+  const std::string backup = server.TomcatPath() + "\\logsbak\\";
+  RunningProgram orvane = Start();
+  HWND dialog = orvane.Window(kCaption, 15000);
+  ASSERT_NE(dialog, nullptr);
+
+  // To the log page, by keyboard on the tab control.
+  HWND tab = Control(dialog, 1003);
+  SendMessageA(tab, WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_EQ(SendMessageA(tab, TCM_GETCURSEL, 0, 0), 1);
+  EXPECT_TRUE(IsWindowVisible(Control(dialog, 1006)));
+  EXPECT_FALSE(IsWindowVisible(Control(dialog, 1004)));
+  EXPECT_EQ(RunningProgram::WindowTextW(Control(dialog, 1006)), L"提取日志");
+
+  // No log at all: failure, and no archive.
+  Press(dialog, 1006);
+  ASSERT_TRUE(AnswerSaveDialog(orvane, dialog, server.Folder() + "\\none"));
+  EXPECT_EQ(orvane.AnswerMessageBox(dialog, 15000), L"提取日志文件失败！");
+  EXPECT_EQ(GetFileAttributesA((server.Folder() + "\\none.ykr").c_str()), INVALID_FILE_ATTRIBUTES);
+
+  const std::string first = "2026-12-16 09:00:00 org.apache.catalina.startup.Catalina start\r\n";
+  const std::string second(300000, 'x');
+  ASSERT_TRUE(stand_in::WriteWholeFile(logs + "catalina.2026-12-16.log", first));
+  ASSERT_TRUE(stand_in::WriteWholeFile(logs + "localhost.2026-12-16.log", second));
+  ASSERT_TRUE(CreateDirectoryA(backup.c_str(), nullptr));
+  Press(dialog, 1006);
+  ASSERT_TRUE(AnswerSaveDialog(orvane, dialog, server.Folder() + "\\logs-out"));
+  EXPECT_EQ(orvane.AnswerMessageBox(dialog, 30000), L"提取日志文件成功！");
+  EXPECT_EQ(stand_in::ReadWholeFile(backup + "catalina.2026-12-16.log"), first);
+  EXPECT_EQ(stand_in::ReadWholeFile(backup + "localhost.2026-12-16.log"), second);
+  const std::string archive = stand_in::ReadWholeFile(server.Folder() + "\\logs-out.ykr");
+  ASSERT_GT(archive.size(), 22u);
+  EXPECT_EQ(archive.substr(0, 4), std::string("PK\x03\x04"));
+  EXPECT_NE(archive.find("catalina.2026-12-16.log"), std::string::npos);
+  EXPECT_NE(archive.find("localhost.2026-12-16.log"), std::string::npos);
+  EXPECT_LT(archive.size(), second.size() / 10) << "deflated";
+
+  // Back to the check page.
+  SendMessageA(tab, WM_KEYDOWN, VK_LEFT, 0);
+  EXPECT_TRUE(IsWindowVisible(Control(dialog, 1004)));
+  EXPECT_FALSE(IsWindowVisible(Control(dialog, 1006)));
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(orvane.Ended(10000));
+}
+
+TEST_F(OrvaneProgram, SystemMenuAboutItemOpensTheAboutBox) {
+  RunningProgram orvane = Start();
+  HWND dialog = orvane.Window(kCaption, 15000);
+  ASSERT_NE(dialog, nullptr);
+  PostMessageA(dialog, WM_SYSCOMMAND, 16, 0);
+  std::wstring caption;
+  EXPECT_EQ(orvane.AnswerMessageBox(dialog, 15000, &caption), L"Orvane 1.0 版");
+  EXPECT_EQ(caption, L"关于 Orvane");
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(orvane.Ended(10000));
+}
+
+}  // namespace
