@@ -91,6 +91,10 @@ class InternetPort {
                         std::uint32_t* read) = 0;
   // InternetCloseHandle.
   virtual void CloseHandle(InternetHandle handle) = 0;
+  // InternetSetCookieA(url, name, data) in the process-wide cookie store,
+  // without an expiry date (a session cookie). False when it was refused.
+  virtual bool SetCookie(const std::string& url, const std::string& name,
+                         const std::string& data) = 0;
 
   // GetLastError() right after a failed call.
   virtual std::uint32_t LastError() = 0;

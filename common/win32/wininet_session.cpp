@@ -128,6 +128,10 @@ bool Win32Internet::ReadFile(InternetHandle request, char* buffer, std::uint32_t
 
 void Win32Internet::CloseHandle(InternetHandle handle) { InternetCloseHandle(ToHinternet(handle)); }
 
+bool Win32Internet::SetCookie(const std::string& url, const std::string& name, const std::string& data) {
+  return InternetSetCookieA(url.c_str(), name.c_str(), data.c_str());
+}
+
 std::uint32_t Win32Internet::LastError() { return GetLastError(); }
 
 // WinInet's own messages live in wininet.dll; other codes (an invalid handle

@@ -26,6 +26,7 @@ class Win32Internet final : public InternetPort {
   bool ReadFile(InternetHandle request, char* buffer, std::uint32_t size,
                 std::uint32_t* read) override;
   void CloseHandle(InternetHandle handle) override;
+  bool SetCookie(const std::string& url, const std::string& name, const std::string& data) override;
   std::uint32_t LastError() override;
   std::string ErrorText(std::uint32_t error) override;
 };

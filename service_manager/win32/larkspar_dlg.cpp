@@ -33,9 +33,15 @@ CLarksparDlg::CLarksparDlg()
       windowIcon(LoadProgramIcon(IDI_RUNNING, SM_CXICON, SM_CYICON)),
       smallIcon(LoadProgramIcon(IDI_RUNNING, SM_CXSMICON, SM_CYSMICON)),
       stoppedIcon(LoadProgramIcon(IDI_STOPPED, SM_CXSMICON, SM_CYSMICON)),
-      taskbarCreatedMessage(RegisterWindowMessageA("TaskbarCreated")) {
+      taskbarCreatedMessage(RegisterWindowMessageA("TaskbarCreated")),
+      captureLink([this](const std::string& message, const std::string& title, const std::string& flag) {
+        ShowTrayNotice(message, title, flag);
+      }),
+      recordSubmitter(internet, settings) {
   settings.SetSaveAutomatically("0");
 }
+
+CLarksparDlg::~CLarksparDlg() { Destroy(); }
 
 bool CLarksparDlg::OnInitDialog() {
   Dialog::OnInitDialog();
@@ -44,6 +50,7 @@ bool CLarksparDlg::OnInitDialog() {
     windowThread = GetCurrentThreadId();
     noticeWindow = Handle();
   }
+  captureLink.Attach(Handle());
   startButton.Attach(Handle(), IDC_START_SERVICE);
   stopButton.Attach(Handle(), IDC_STOP_SERVICE);
 
@@ -255,5 +262,6 @@ void CLarksparDlg::OnDestroy() {
     noticeWindow = nullptr;
     pendingNotices.clear();
   }
+  captureLink.Detach();
   trayIcon.Remove();
 }

@@ -10,17 +10,23 @@
 #include <string>
 
 #include "bitmap_button.h"
+#include "capture_window_link.h"
 #include "dialog.h"
 #include "product_settings.h"
+#include "record_submitter.h"
 #include "scoped_handle.h"
 #include "tray_icon.h"
 #include "tray_notices.h"
 #include "win32_registry.h"
 #include "win32_service_control.h"
+#include "wininet_session.h"
 
 class CLarksparDlg final : public Dialog {
  public:
   CLarksparDlg();
+  // Destroys the window first, so that OnDestroy cuts the submission worker
+  // off from it before any member goes.
+  ~CLarksparDlg() override;
 
   // Shows or hides the window and keeps `isHidden` in step.
   void SetShown(bool shown);
@@ -85,4 +91,11 @@ class CLarksparDlg final : public Dialog {
   std::deque<PendingNotice> pendingNotices;
   HWND noticeWindow = nullptr;  // null before OnInitDialog and from OnDestroy on
   DWORD windowThread = 0;
+
+  // Page capture: the submission worker reaches this window only through the
+  // link. The submitter is the last member: destroyed first, it waits for its
+  // worker while everything the worker uses still exists.
+  Win32Internet internet;
+  CaptureWindowLink captureLink;
+  CRecordSubmitter recordSubmitter;
 };

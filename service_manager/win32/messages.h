@@ -10,6 +10,9 @@ enum LarksparMessage : UINT {
   WM_TOGGLE_WINDOW = WM_USER + 30,
   // Opens the form-import page without a file name.
   WM_OPEN_IMPORT = WM_USER + 31,
+  // Sent (blocking) by the submission worker: open the form window for the
+  // page that CaptureWindowLink holds. wParam and lParam are 0.
+  WM_SHOW_CAPTURE_WINDOW = WM_USER + 40,
   // Tray notices queued by other threads are waiting; the message carries nothing.
   WM_SHOW_TRAY_NOTICE = WM_APP + 1,
 };

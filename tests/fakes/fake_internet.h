@@ -30,7 +30,14 @@ class FakeInternet : public InternetPort {
   };
 
   // Script: calls named here fail with `error`; requests answer with
-  // `status` and `body`; reading fails after `readsBeforeFailure` reads.
+  // `status` and `body`, or with the reply of the first route whose text the
+  // URL (GET) or object (POST) contains; reading fails after
+  // `readsBeforeFailure` reads.
+  struct Reply {
+    std::int32_t status = 200;
+    std::string body;
+  };
+  std::vector<std::pair<std::string, Reply>> routes;
   std::set<std::string> failing;
   std::uint32_t error = kErrorInternetCannotConnect;
   std::map<std::uint32_t, std::string> errorTexts;
@@ -99,7 +106,7 @@ class FakeInternet : public InternetPort {
   InternetHandle OpenUrl(InternetHandle session, const std::string& url, const std::string& headers,
                          std::uint32_t flags, std::uintptr_t context) override {
     calls.push_back({"OpenUrl", session, url, headers, static_cast<std::uint32_t>(context), flags});
-    return Fails("OpenUrl") ? 0 : NewHandle();
+    return Fails("OpenUrl") ? 0 : NewHandle(url);
   }
   InternetHandle Connect(InternetHandle session, const std::string& host, std::uint16_t port,
                          std::uint32_t service, std::uintptr_t context) override {
@@ -111,7 +118,7 @@ class FakeInternet : public InternetPort {
                              std::uint32_t flags, std::uintptr_t context) override {
     calls.push_back({"OpenRequest", connection, verb + " " + version, object,
                      static_cast<std::uint32_t>(context), flags});
-    return Fails("OpenRequest") ? 0 : NewHandle();
+    return Fails("OpenRequest") ? 0 : NewHandle(object);
   }
   bool AddRequestHeaders(InternetHandle request, const std::string& headers,
                          std::uint32_t modifiers) override {
@@ -125,15 +132,16 @@ class FakeInternet : public InternetPort {
   bool QueryStatusCode(InternetHandle request, std::int32_t* code) override {
     calls.push_back({"QueryStatusCode", request, "", "", 0, 0});
     if (Fails("QueryStatusCode")) return false;
-    *code = status;
+    *code = StatusOf(request);
     return true;
   }
   bool ReadFile(InternetHandle request, char* buffer, std::uint32_t size, std::uint32_t* read) override {
     calls.push_back({"ReadFile", request, "", "", size, 0});
     if (readsBeforeFailure >= 0 && reads++ >= readsBeforeFailure) return !Fails("ReadFile", true);
+    const std::string& text = BodyOf(request);
     std::size_t& at = served[request];
-    const std::size_t count = std::min({piece, static_cast<std::size_t>(size), body.size() - at});
-    std::memcpy(buffer, body.data() + at, count);
+    const std::size_t count = std::min({piece, static_cast<std::size_t>(size), text.size() - at});
+    std::memcpy(buffer, text.data() + at, count);
     at += count;
     *read = static_cast<std::uint32_t>(count);
     return true;
@@ -141,6 +149,10 @@ class FakeInternet : public InternetPort {
   void CloseHandle(InternetHandle handle) override {
     calls.push_back({"CloseHandle", handle, "", "", 0, 0});
     open.erase(handle);
+  }
+  bool SetCookie(const std::string& url, const std::string& name, const std::string& data) override {
+    calls.push_back({"SetCookie", 0, url, name + "=" + data, 0, 0});
+    return !Fails("SetCookie");
   }
   std::uint32_t LastError() override { return lastError; }
   std::string ErrorText(std::uint32_t code) override {
@@ -154,14 +166,28 @@ class FakeInternet : public InternetPort {
     lastError = error;
     return true;
   }
-  InternetHandle NewHandle() {
+  InternetHandle NewHandle(const std::string& target = "") {
     open.insert(++lastHandle);
+    for (const auto& [text, reply] : routes) {
+      if (target.find(text) == std::string::npos) continue;
+      replies[lastHandle] = reply;
+      break;
+    }
     return lastHandle;
+  }
+  std::int32_t StatusOf(InternetHandle request) const {
+    auto routed = replies.find(request);
+    return routed != replies.end() ? routed->second.status : status;
+  }
+  const std::string& BodyOf(InternetHandle request) const {
+    auto routed = replies.find(request);
+    return routed != replies.end() ? routed->second.body : body;
   }
 
   std::set<InternetHandle> open;
   std::map<InternetHandle, ProxyState> proxy;
   std::map<InternetHandle, std::size_t> served;
+  std::map<InternetHandle, Reply> replies;
   InternetHandle lastHandle = 0x100;
   std::uint32_t lastError = 0;
   int reads = 0;

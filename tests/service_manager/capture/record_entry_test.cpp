@@ -1,0 +1,131 @@
+// Tests of the record entry body (against golden bytes, and read back with
+// an XML parser) and of the error element of replies.
+#include "record_entry.h"
+
+#include <expat.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "utf8.h"
+
+namespace {
+
+const std::string kHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><entry xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+    "<id></id><content type=\"xml\"><record formId=\"";
+
+CapturedPage Page(const std::string& content, const std::string& title, const std::string& url) {
+  return CapturedPage{"0", url, title, content};
+}
+
+TEST(RecordEntry, HeadIsTheFixed144Bytes) {
+  EXPECT_EQ(kHead.size(), 144u);
+  EXPECT_EQ(BuildEntryXml("f", {"c", "", ""}, Page("", "", "")).substr(0, 144), kHead);
+}
+
+TEST(RecordEntry, HoldsContentTitleAndUrlElementsInThatOrder) {
+  EXPECT_EQ(BuildEntryXml("form-1", {"pc", "pt", "pu"}, Page(Utf8(u8"正文\r\n2"), Utf8(u8"标题"), "http://a/?b=1&c")),
+            kHead + "form-1\"><pc attachment=\"true\"><![CDATA[0\r\n" + Utf8(u8"正文") +
+                "\r\n2]]></pc><pt><![CDATA[" + Utf8(u8"标题") +
+                "]]></pt><pu><![CDATA[http://a/?b=1&c]]></pu></record></content></entry>");
+}
+
+TEST(RecordEntry, LeavesOutTheTitleAndUrlElementsWithoutTheirFields) {
+  EXPECT_EQ(BuildEntryXml("f", {"c", "", ""}, Page("x", "t", "u")),
+            kHead + "f\"><c attachment=\"true\"><![CDATA[0\r\nx]]></c></record></content></entry>");
+  EXPECT_EQ(BuildEntryXml("f", {"c", "", "u"}, Page("x", "t", "http://u/")),
+            kHead + "f\"><c attachment=\"true\"><![CDATA[0\r\nx]]></c><u><![CDATA[http://u/]]></u>"
+                    "</record></content></entry>");
+}
+
+TEST(RecordEntry, EmptyContentStillStartsWithZeroCrLf) {
+  EXPECT_EQ(BuildEntryXml("f", {"c", "t", ""}, Page("", "", "")),
+            kHead + "f\"><c attachment=\"true\"><![CDATA[0\r\n]]></c><t><![CDATA[]]></t>"
+                    "</record></content></entry>");
+}
+
+// The text of every element below <record>, as an XML parser reads it.
+std::map<std::string, std::string> ParsedFields(const std::string& body) {
+  struct State {
+    std::map<std::string, std::string> fields;
+    std::string current;
+    bool inRecord = false;
+  } state;
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  XML_SetUserData(parser, &state);
+  XML_SetElementHandler(
+      parser,
+      [](void* data, const XML_Char* name, const XML_Char**) {
+        auto* s = static_cast<State*>(data);
+        if (s->inRecord) s->current = name;
+        if (std::string(name) == "record") s->inRecord = true;
+      },
+      [](void* data, const XML_Char* name) {
+        auto* s = static_cast<State*>(data);
+        if (std::string(name) == "record") s->inRecord = false;
+        s->current.clear();
+      });
+  XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* text, int length) {
+    auto* s = static_cast<State*>(data);
+    if (!s->current.empty()) s->fields[s->current].append(text, length);
+  });
+  const bool parsed = XML_Parse(parser, body.data(), static_cast<int>(body.size()), 1) == XML_STATUS_OK;
+  XML_ParserFree(parser);
+  EXPECT_TRUE(parsed) << body;
+  return state.fields;
+}
+
+TEST(RecordEntry, CdataEndInAnyFieldReadsBackAsTheExactCapturedText) {
+  // XML reads the CR LF after the leading "0" as LF; the texts themselves
+  // hold no CR so that they compare byte for byte.
+  const std::string content = Utf8(u8"a]]>b]]]>>c ]]> 中]]>");
+  const std::string title = "]]>";
+  const std::string url = "http://x/?q=]]]]>]]";
+  const auto fields = ParsedFields(BuildEntryXml("f", {"c", "t", "u"}, Page(content, title, url)));
+  EXPECT_EQ(fields.at("c"), "0\n" + content);
+  EXPECT_EQ(fields.at("t"), title);
+  EXPECT_EQ(fields.at("u"), url);
+}
+
+TEST(RecordEntry, CdataTextSplitsOnlyAtCdataEnds) {
+  EXPECT_EQ(CdataText("plain ]] > ]>"), "plain ]] > ]>");
+  EXPECT_EQ(CdataText("]]>"), "]]]]><![CDATA[>");
+  EXPECT_EQ(CdataText("a]]]>"), "a]]]]]><![CDATA[>");
+  EXPECT_EQ(CdataText(""), "");
+}
+
+TEST(RecordEntry, IsPostedToTheFormsRecordsWithTheServiceIdentifier) {
+  EXPECT_EQ(RecordCreationUrl("http://h/vellumo/service/s/s1/forms/f1"),
+            "http://h/vellumo/service/s/s1/forms/f1/records?serviceId=7c4e19b3-5a0d-4f62-b8e7-3d91c0a6f258");
+}
+
+struct ErrorCase {
+  const char* reply;
+  bool found;
+  const char* info;
+};
+
+void PrintTo(const ErrorCase& error, std::ostream* out) { *out << ::testing::PrintToString(error.reply); }
+
+class ErrorReply : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ErrorReply, GivesTheInfoTextOfTheErrorElement) {
+  const auto info = FindErrorInfo(GetParam().reply);
+  ASSERT_EQ(info.has_value(), GetParam().found);
+  if (info) {
+    EXPECT_EQ(*info, GetParam().info);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ErrorReply,
+    ::testing::Values(ErrorCase{"<entry><id>record-1</id></entry>", false, ""},
+                      ErrorCase{"<error><info>form is full</info></error>", true, "form is full"},
+                      ErrorCase{"x<error><info></info></error>y", true, ""},
+                      ErrorCase{"<error><info>no end", true, ""},
+                      // The closing tags are searched from the start of the reply.
+                      ErrorCase{"</info></error><error><info>late", true, ""},
+                      ErrorCase{"<error> <info>spaced</info></error>", false, ""}));
+
+}  // namespace
