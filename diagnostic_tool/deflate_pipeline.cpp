@@ -109,10 +109,12 @@ void DeflatePipeline::Work() {
     if (stopping) break;
     slot->taken = true;
     lock.unlock();
-    if (ready)
-      DeflateOneBlock(stream, *slot->block);
-    else
-      slot->block->deflated = false;
+    slot->block->deflated = false;
+    try {
+      if (ready) DeflateOneBlock(stream, *slot->block);
+    } catch (...) {
+      // No memory for the output: the block fails, and with it the archive.
+    }
     lock.lock();
     slot->done = true;
     finished.notify_all();

@@ -36,8 +36,13 @@ bool ExtractLogs(const ProductSettings& settings, LogFiles& files, const std::st
   const std::vector<std::string> names = files.FindFiles(pattern);
   if (names.empty()) return false;
 
+  // Without an archive the user would be told of a success with nothing to
+  // send: that is a failure, and no backup copy is made for nothing.
   std::unique_ptr<ArchiveFile> archive = files.CreateArchive(archivePath);
   if (!archive) return false;
+  // The writer's choices: deflate level 6, each entry stamped with the
+  // last-write time of the file it was read from, sizes and CRC after the
+  // data (one pass, nothing rewritten).
   bool written = true;
   {
     ZipWriter writer(*archive, options);
@@ -48,6 +53,8 @@ bool ExtractLogs(const ProductSettings& settings, LogFiles& files, const std::st
     written = written && writer.Finish();
   }
   written = archive->Close() && written;
+  // A log that cannot be read, or a full disk: no archive that looks whole
+  // but lacks a log.
   if (!written) files.Remove(archivePath);
   return written;
 }
