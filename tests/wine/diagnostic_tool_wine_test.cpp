@@ -140,6 +140,14 @@ TEST_F(OrvaneProgram, CheckOfTheRunningServiceShowsTheTestPagesVerdictAndEachPre
             L"===========================\r\n");
   EXPECT_FALSE(IsWindowVisible(Control(dialog, 1009)));
   EXPECT_FALSE(IsWindowVisible(Control(dialog, 1008)));
+  // To the log page and back: the log is as it was.
+  const std::wstring log = CheckLog(dialog);
+  HWND tab = Control(dialog, 1003);
+  SendMessageA(tab, WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_FALSE(IsWindowVisible(Control(dialog, 1004)));
+  SendMessageA(tab, WM_KEYDOWN, VK_LEFT, 0);
+  EXPECT_TRUE(IsWindowVisible(Control(dialog, 1004)));
+  EXPECT_EQ(CheckLog(dialog), log);
   EXPECT_NE(server.ReadRequestLog().find("GET /vellumo/html/testcon.jsp HTTP/1.1"), std::string::npos);
 
   server.SetAnswer("testcon", "200\n\n0\r\n");
@@ -255,6 +263,11 @@ TEST_F(OrvaneProgram, LogPageExtractsThroughTheSaveDialogAndTellsTheOutcome) {
   EXPECT_TRUE(IsWindowVisible(Control(dialog, 1006)));
   EXPECT_FALSE(IsWindowVisible(Control(dialog, 1004)));
   EXPECT_EQ(RunningProgram::WindowTextW(Control(dialog, 1006)), L"提取日志");
+  EXPECT_EQ(RunningProgram::WindowTextW(GetWindow(Control(dialog, 1006), GW_HWNDPREV)),
+            L"点击右侧提取日志按钮，选择保存路径，会将系统运行日志YKR文件保存到您指定的位置。\r\n\r\n"
+            L"这么做的原因是：\r\n\r\n如果系统出现运行故障，日志提取程序帮助您将系统运行日志打包为YKR文件。"
+            L"您可以联系我们，将日志YKR文件提交给我们分析，我们通过日志文件可以快速诊断您的故障原因。"
+            L"日志文件中不包含任何您的实质数据和机密信息，请放心。\r\n\r\n");
 
   // No log at all: failure, and no archive.
   Press(dialog, 1006);
