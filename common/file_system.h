@@ -2,6 +2,7 @@
 // platform beyond opening files, and the steps of its save.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -43,3 +44,8 @@ class FileSavePort {
 
 // The platform's own file system.
 FileSavePort& PlatformFileSave();
+
+// Size in bytes of a file opened for reading, and a seek to an absolute
+// offset; both work beyond 2 GiB. False on failure.
+bool FileSize(std::FILE* file, std::uint64_t& size);
+bool SeekFile(std::FILE* file, std::uint64_t offset);

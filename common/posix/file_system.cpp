@@ -94,3 +94,14 @@ FileSavePort& PlatformFileSave() {
   static PosixFileSave fileSave;
   return fileSave;
 }
+
+bool FileSize(std::FILE* file, std::uint64_t& size) {
+  struct stat status;
+  if (::fstat(fileno(file), &status) != 0 || status.st_size < 0) return false;
+  size = static_cast<std::uint64_t>(status.st_size);
+  return true;
+}
+
+bool SeekFile(std::FILE* file, std::uint64_t offset) {
+  return ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+}

@@ -61,3 +61,15 @@ FileSavePort& PlatformFileSave() {
   static Win32FileSave fileSave;
   return fileSave;
 }
+
+bool FileSize(std::FILE* file, std::uint64_t& size) {
+  LARGE_INTEGER length;
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  if (handle == INVALID_HANDLE_VALUE || !GetFileSizeEx(handle, &length) || length.QuadPart < 0) return false;
+  size = static_cast<std::uint64_t>(length.QuadPart);
+  return true;
+}
+
+bool SeekFile(std::FILE* file, std::uint64_t offset) {
+  return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
+}
