@@ -14,7 +14,7 @@ WaitOutcome WaitForRunning(ServiceControlPort& services, const ServiceFlowHooks&
   for (int waits = 0;; ++waits) {
     if (services.QueryServiceRunning(name) == wanted) return WaitOutcome::Reached;
     if (waits == limit) return WaitOutcome::GivenUp;
-    if (!hooks.wait(kServicePollMilliseconds)) return WaitOutcome::Cancelled;
+    if (!hooks.wait(kServiceWaitMilliseconds)) return WaitOutcome::Cancelled;
   }
 }
 

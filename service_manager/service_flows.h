@@ -8,7 +8,7 @@
 
 #include "service_control_port.h"
 
-inline constexpr int kServicePollMilliseconds = 1000;
+inline constexpr int kServiceWaitMilliseconds = 1000;
 // An accepted start or stop is given up after this many waits (two minutes):
 // a service that stays pending or stops again must not leave the display
 // waiting for ever.

@@ -10,14 +10,15 @@
 #include "internet_explorer.h"
 #include "messages.h"
 #include "page_urls.h"
+#include "preferences.h"
 #include "resource.h"
+#include "timers.h"
 #include "tray_menu.h"
 #include "window_texts.h"
 
 namespace {
 
 constexpr UINT kNoticeBalloonTimeout = 3000;
-constexpr int kNoticeBlinkTicks = 5;
 
 ScopedIcon LoadProgramIcon(int id, int sizeMetricX, int sizeMetricY) {
   return ScopedIcon(static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON,
@@ -33,6 +34,13 @@ CLarksparDlg::CLarksparDlg()
       windowIcon(LoadProgramIcon(IDI_RUNNING, SM_CXICON, SM_CYICON)),
       smallIcon(LoadProgramIcon(IDI_RUNNING, SM_CXSMICON, SM_CYSMICON)),
       stoppedIcon(LoadProgramIcon(IDI_STOPPED, SM_CXSMICON, SM_CYSMICON)),
+      trayBlink(*this, trayIcon),
+      servicePanel(*this, serviceControl, smallIcon.Get(), stoppedIcon.Get(),
+                   {[this] { return GetAppServiceName(); }, [this] { return trayTip; },
+                    [this](bool running) { UpdateTrayStatus(running); }}),
+      autoStartBox(*this, settings),
+      memoryWatchdog(*this, settings),
+      updaterLaunch(*this, settings),
       taskbarCreatedMessage(RegisterWindowMessageA("TaskbarCreated")),
       captureLink([this](const std::string& message, const std::string& title, const std::string& flag) {
         ShowTrayNotice(message, title, flag);
@@ -51,8 +59,7 @@ bool CLarksparDlg::OnInitDialog() {
     noticeWindow = Handle();
   }
   captureLink.Attach(Handle());
-  startButton.Attach(Handle(), IDC_START_SERVICE);
-  stopButton.Attach(Handle(), IDC_STOP_SERVICE);
+  servicePanel.Attach();
 
   AppendSystemMenuItem(IDM_ABOUTBOX, LoadResourceString(IDS_ABOUTBOX));
   SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowIcon.Get()));
@@ -62,6 +69,11 @@ bool CLarksparDlg::OnInitDialog() {
   trayIcon.Add(Handle(), WM_TRAY_NOTIFY, smallIcon.Get(), TrayTip(trayTip));
   UpdateTrayStatus(serviceControl.QueryServiceRunning(GetAppServiceName()));
 
+  if (RunsServiceTimers(settings.ReadWebpageConfig("stype"))) {
+    SetTimer(kTimerServicePoll, kStatusPollMilliseconds);
+    updaterLaunch.StartTimer();
+    memoryWatchdog.StartUp();
+  }
   settings.SetSaveAutomatically("0");
   SetCaption(WindowTitle(settings.ReadWebpageConfig("productName")));
   SetItemText(IDC_AUTO_START, LogonCheckBoxText(trayTip));
@@ -93,15 +105,59 @@ void CLarksparDlg::UpdateTrayStatus(bool running) {
 
 std::string CLarksparDlg::GetAppServiceName() const { return settings.GetAppSetting("AppServiceName"); }
 
-bool CLarksparDlg::OnCommand(int id, int, HWND) {
+bool CLarksparDlg::OnCommand(int id, int notifyCode, HWND) {
   switch (id) {
     case kCmdAbout:
     case kCmdExit:
       RunTrayCommand(id);
       return true;
+    case IDC_START_SERVICE:
+      if (notifyCode == BN_CLICKED) servicePanel.OnStartService();
+      return true;
+    case IDC_STOP_SERVICE:
+      if (notifyCode == BN_CLICKED) servicePanel.OnStopService();
+      return true;
+    case IDC_STATUS_PICTURE:
+      return true;  // clicking the picture has no effect
+    case IDC_AUTO_START:
+      if (notifyCode == BN_CLICKED) autoStartBox.OnClicked();
+      return true;
+    case IDC_MEMORY_OPTIMISATION:
+      if (notifyCode == BN_CLICKED) memoryWatchdog.OnBoxClicked();
+      return true;
     default:
-      return false;
+      return ApplyPreferenceCommand(settings, id);
   }
+}
+
+void CLarksparDlg::OnTimer(UINT_PTR id) {
+  switch (id) {
+    case kTimerServicePoll:
+      servicePanel.ShowQueriedState();
+      autoStartBox.RefreshAutoStartBox();
+      break;
+    case kTimerTrayBlink:
+      trayBlink.Tick();
+      break;
+    case kTimerClosingWindow:
+      // One shot: the form window that closed itself is destroyed here by
+      // its owner, the form windows' part of this window.
+      KillTimer(kTimerClosingWindow);
+      break;
+    case kTimerMemoryWatchdog:
+      memoryWatchdog.CheckServerIdle();
+      break;
+    case kTimerUpdater:
+      updaterLaunch.Tick();
+      break;
+    default:
+      break;  // ids 5, 7 and above: the default processing only
+  }
+}
+
+void CLarksparDlg::OnShowWindow() {
+  servicePanel.ShowQueriedState();
+  autoStartBox.RefreshAutoStartBox();
 }
 
 bool CLarksparDlg::OnNotify(int id, NMHDR* header, LRESULT* result) {
@@ -146,6 +202,12 @@ bool CLarksparDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case WM_SHOW_TRAY_NOTICE:
       ShowPendingNotices();
       return true;
+    case WM_SERVICE_FLOW_STATE:
+      servicePanel.ShowFlowStates();
+      return true;
+    case WM_SHOWWINDOW:
+      OnShowWindow();
+      return false;  // the default processing runs as well
     default:
       if (message == taskbarCreatedMessage && message != 0) {
         trayIcon.Readd();
@@ -202,6 +264,9 @@ void CLarksparDlg::RunTrayCommand(int command) {
       if (!url.empty()) OpenInInternetExplorer(url);
       break;
     }
+    case kCmdCheckUpdates:
+      updaterLaunch.LaunchUpdater("");
+      break;
     case kCmdAbout:
       ShowAboutBox();
       break;
@@ -252,8 +317,7 @@ void CLarksparDlg::ShowTrayNoticeOnWindowThread(const std::string& message, cons
     notices.AddNotice(NoticeEntry(message, title, encodingFlag));
     trayIcon.ShowBalloon(notices.BuildNoticeText(), "信息", kNoticeBalloonTimeout);
   }
-  // The blink of timer 2 consumes the counter.
-  blinkCounter = kNoticeBlinkTicks;
+  trayBlink.Start();
 }
 
 void CLarksparDlg::OnDestroy() {
@@ -263,5 +327,6 @@ void CLarksparDlg::OnDestroy() {
     pendingNotices.clear();
   }
   captureLink.Detach();
+  servicePanel.Detach();
   trayIcon.Remove();
 }

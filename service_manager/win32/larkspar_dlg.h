@@ -1,6 +1,7 @@
 // The service manager's main window: a small modeless dialog that mostly
 // stays hidden while the program lives in the notification area, with its
-// tray icon, tray menu and tray notices.
+// tray icon, tray menu and tray notices. It routes the service panel, the
+// start-at-logon box, the memory watchdog and the updater to their objects.
 #pragma once
 
 #include <windows.h>
@@ -9,15 +10,19 @@
 #include <mutex>
 #include <string>
 
-#include "bitmap_button.h"
+#include "auto_start_box.h"
 #include "capture_window_link.h"
 #include "dialog.h"
+#include "memory_watchdog.h"
 #include "product_settings.h"
 #include "record_submitter.h"
 #include "scoped_handle.h"
+#include "service_panel.h"
+#include "tray_blink.h"
 #include "tray_icon.h"
 #include "tray_notices.h"
 #include "win32_registry.h"
+#include "updater_launch.h"
 #include "win32_service_control.h"
 #include "wininet_session.h"
 
@@ -49,6 +54,7 @@ class CLarksparDlg final : public Dialog {
   bool OnInitDialog() override;
   bool OnCommand(int id, int notifyCode, HWND control) override;
   bool OnNotify(int id, NMHDR* header, LRESULT* result) override;
+  void OnTimer(UINT_PTR id) override;
   void OnOK() override;
   void OnCancel() override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -62,6 +68,7 @@ class CLarksparDlg final : public Dialog {
   void ShowTrayNoticeOnWindowThread(const std::string& message, const std::string& title,
                                     const std::string& encodingFlag);
   void ShowPendingNotices();
+  void OnShowWindow();
   std::string GetAppServiceName() const;
 
   Win32Registry registry;
@@ -72,11 +79,13 @@ class CLarksparDlg final : public Dialog {
   ScopedIcon stoppedIcon;  // icon 174, small
   TrayIcon trayIcon;
   TrayNoticeHistory notices;
-  BitmapButton startButton;
-  BitmapButton stopButton;
+  TrayBlink trayBlink;
+  ServicePanel servicePanel;
+  AutoStartBox autoStartBox;
+  MemoryWatchdog memoryWatchdog;
+  UpdaterLaunch updaterLaunch;
   std::string trayTip;  // the product name
   int isHidden = 1;
-  int blinkCounter = 0;
   UINT taskbarCreatedMessage = 0;
 
   // Notices from other threads, waiting for the window thread. The window and

@@ -15,4 +15,7 @@ enum LarksparMessage : UINT {
   WM_SHOW_CAPTURE_WINDOW = WM_USER + 40,
   // Tray notices queued by other threads are waiting; the message carries nothing.
   WM_SHOW_TRAY_NOTICE = WM_APP + 1,
+  // Display states reached by a service start or stop are waiting; the
+  // message carries nothing.
+  WM_SERVICE_FLOW_STATE = WM_APP + 2,
 };

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "service_manager_program.h"
 #include "wine_test_support.h"
 
 namespace {
 
-constexpr UINT kTrayNotify = WM_USER + 11;
 constexpr UINT kToggleWindow = WM_USER + 30;
 constexpr UINT kOpenImport = WM_USER + 31;
 constexpr WPARAM kCmdAbout = 32773;
@@ -22,41 +22,6 @@ constexpr WPARAM kCmdAbout = 32773;
 const char kProductKey[] = "SOFTWARE\\VellumoAppStore";
 const char kOverridesKey[] = "Software\\Wine\\DllOverrides";
 const char kImportPage[] = "/vellumo/html/import/createformfromoutqzt.jsp?filename=";
-
-// CMake hands over Linux paths; Wine sees the Linux root as drive Z:.
-std::string WindowsPath(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path.size() > 1 && path[1] == ':' ? path : "Z:" + path;
-}
-
-std::string TextOf(HWND window) {
-  char text[1024] = {};
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
-                      SMTO_ABORTIFHUNG, 5000, &ignored);
-  return text;
-}
-
-template <typename Condition>
-bool WaitFor(Condition condition, DWORD timeoutMs = 15000) {
-  const DWORD start = GetTickCount();
-  while (!condition()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(50);
-  }
-  return true;
-}
-
-void SetUserString(const std::string& path, const std::string& name, const std::string& value) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                 static_cast<DWORD>(value.size() + 1));
-  RegCloseKey(key);
-}
 
 // The recording stand-in takes the place of the system's iexplore.exe, where
 // a 64-bit (system32) or 32-bit (syswow64) ShellExecuteA("IEXPLORE") finds it;
@@ -87,70 +52,6 @@ class RecorderInstallation {
   BOOL installed = FALSE;
 };
 
-// One started VellumoAppServiceSetup.exe, killed when the holder goes.
-class ManagerProcess {
- public:
-  ManagerProcess(const std::string& arguments, const std::string& folder) {
-    std::string commandLine = "\"";
-    commandLine += WindowsPath(VELLUMO_MANAGER_EXE);
-    commandLine += "\"";
-    if (!arguments.empty()) commandLine += " " + arguments;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             folder.c_str(), &startup, &info);
-  }
-  ~ManagerProcess() {
-    if (!started) return;
-    if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(info.hProcess, 1);
-      WaitForSingleObject(info.hProcess, 5000);
-    }
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-  }
-  ManagerProcess(const ManagerProcess&) = delete;
-  ManagerProcess& operator=(const ManagerProcess&) = delete;
-
-  bool Started() const { return started != FALSE; }
-  DWORD Id() const { return info.dwProcessId; }
-  bool Ended(DWORD timeoutMs = 15000) const {
-    return started && WaitForSingleObject(info.hProcess, timeoutMs) == WAIT_OBJECT_0;
-  }
-
- private:
-  PROCESS_INFORMATION info = {};
-  BOOL started = FALSE;
-};
-
-struct FoundWindows {
-  DWORD processId;
-  std::string className;
-  std::string title;  // empty: any title
-  std::vector<HWND> windows;
-};
-
-BOOL CALLBACK CollectWindow(HWND window, LPARAM context) {
-  auto* found = reinterpret_cast<FoundWindows*>(context);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  char className[64] = {}, title[512] = {};
-  GetClassNameA(window, className, sizeof className);
-  GetWindowTextA(window, title, sizeof title);
-  if ((found->processId == 0 || owner == found->processId) &&
-      (found->className.empty() || found->className == className) &&
-      (found->title.empty() || found->title == title))
-    found->windows.push_back(window);
-  return TRUE;
-}
-
-std::vector<HWND> TopLevelWindows(DWORD processId, const std::string& className,
-                                  const std::string& title) {
-  FoundWindows found{processId, className, title, {}};
-  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&found));
-  return found.windows;
-}
-
 // Items of a list box in another process. Wine hands LB_GETTEXT across
 // processes unconverted, so the items are read as UTF-16 and made ANSI here.
 std::vector<std::string> ListItems(HWND list) {
@@ -173,23 +74,6 @@ std::vector<std::string> Lines(const std::string& text) {
   for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
     lines.push_back(text.substr(start, end - start));
   return lines;
-}
-
-// Opens the tray menu as a right click on the icon does and picks the item
-// reached by `downs` presses of the down arrow (separators are skipped).
-void ChooseTrayMenuItem(HWND window, const ManagerProcess& process, int downs) {
-  PostMessageA(window, kTrayNotify, 1, WM_RBUTTONDOWN);
-  HWND menu = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    for (HWND candidate : TopLevelWindows(process.Id(), "#32768", ""))
-      if (IsWindowVisible(candidate)) menu = candidate;
-    return menu != nullptr;
-  }));
-  for (int i = 0; i < downs; ++i) PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
-  PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
-  ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(menu); }));
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &ignored);
 }
 
 class ServiceManagerProgram : public ::testing::Test {
@@ -240,6 +124,12 @@ class ServiceManagerProgram : public ::testing::Test {
 
   std::unique_ptr<ManagerProcess> Start(const std::string& arguments) {
     return std::make_unique<ManagerProcess>(arguments, install.Path());
+  }
+
+  // The window is being shown while it answers: its show handler talks to
+  // the tray, another process, and takes other messages meanwhile.
+  static bool BecomesVisible(HWND window) {
+    return WaitFor([&] { return IsWindowVisible(window) != FALSE; }, 5000);
   }
 
   // The main window of a started instance, once its message loop answers.
@@ -297,7 +187,7 @@ TEST_F(ServiceManagerProgram, SecondInstanceWithAnImportFileOpensTheImportPageOn
   auto first = Start("loadgui");
   HWND window = MainWindowOf(*first);
   ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_TRUE(BecomesVisible(window));
 
   auto second = Start("D:\\forms\\sales.QZT");
   ASSERT_TRUE(second->Ended());
@@ -340,6 +230,7 @@ TEST_F(ServiceManagerProgram, WindowMessagesOpenTheImportPageToggleAndHide) {
   EXPECT_FALSE(IsWindowVisible(window));
 
   SendMessageA(window, kOpenImport, 0, 0);
+  WaitForRecorded(1);  // two browsers started at once may record in either order
   WriteSystemConfig(port);  // read afresh at every page
   SendMessageA(window, kOpenImport, 0, 0);
   const std::vector<std::string> urls = WaitForRecorded(2);
@@ -365,7 +256,7 @@ TEST_F(ServiceManagerProgram, TitleAndCheckBoxCarryTheProductName) {
   auto first = Start("loadgui");
   HWND window = MainWindowOf(*first);
   ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_TRUE(BecomesVisible(window));
   EXPECT_EQ(TextOf(window), product + "服务管理器");
   EXPECT_EQ(TextOf(GetDlgItem(window, 1012)), "系统启动时自动启动" + product + "服务管理器");
 }

@@ -1,4 +1,4 @@
-#include "memory_watchdog.h"
+#include "server_idle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-// The watchdog's idle check.
-#include "memory_watchdog.h"
+// The memory watchdog's idle check.
+#include "server_idle.h"
 
 #include "log_activity.h"
 

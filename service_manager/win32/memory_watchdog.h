@@ -1,0 +1,29 @@
+// Memory optimisation of the main window: check box 1019, the setting
+// checkmem and the watchdog's timer 4.
+#pragma once
+
+#include <string>
+
+#include "dialog.h"
+#include "product_settings.h"
+#include "working_sets.h"
+
+class MemoryWatchdog {
+ public:
+  MemoryWatchdog(Dialog& window, const ProductSettings& settings) : window(window), settings(settings) {}
+
+  // At initialisation, in the editions with service timers: on, with the box
+  // ticked, unless checkmem is "0" (an absent value counts as on).
+  void StartUp();
+  // On: checkmem "1", one check at once, then one a minute. Off: checkmem
+  // "0", no more checks.
+  void SetMemoryOptimisation(bool on);
+  void OnBoxClicked();
+  // Timer 4.
+  void CheckServerIdle();
+
+ private:
+  Dialog& window;
+  const ProductSettings& settings;
+  Win32WorkingSets workingSets;
+};
