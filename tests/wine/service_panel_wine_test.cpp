@@ -98,7 +98,7 @@ TEST_F(ManagerWithService, ButtonsStartAndStopTheServiceAndTheDisplayFollows) {
 
   Click(1009);
   ASSERT_TRUE(ShowsStatus("服务已停止。"));
-  EXPECT_EQ(server->QueryState(), static_cast<DWORD>(SERVICE_STOPPED));
+  EXPECT_TRUE(server->WaitForState(SERVICE_STOPPED, 5000));  // stop pending already shows stopped
   EXPECT_TRUE(Enabled(1008));
   EXPECT_FALSE(Enabled(1009));
   EXPECT_EQ(Picture(), stoppedPicture);
