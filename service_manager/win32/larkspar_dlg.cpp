@@ -42,6 +42,10 @@ CLarksparDlg::CLarksparDlg()
       memoryWatchdog(*this, settings),
       updaterLaunch(*this, settings),
       taskbarCreatedMessage(RegisterWindowMessageA("TaskbarCreated")),
+      pageCapture(*this, settings, internet, recordSubmitter, captureLink,
+                  [this](const std::string& message, const std::string& title, const std::string& flag) {
+                    ShowTrayNotice(message, title, flag);
+                  }),
       captureLink([this](const std::string& message, const std::string& title, const std::string& flag) {
         ShowTrayNotice(message, title, flag);
       }),
@@ -140,9 +144,9 @@ void CLarksparDlg::OnTimer(UINT_PTR id) {
       trayBlink.Tick();
       break;
     case kTimerClosingWindow:
-      // One shot: the form window that closed itself is destroyed here by
-      // its owner, the form windows' part of this window.
-      KillTimer(kTimerClosingWindow);
+      // One shot: the form windows that closed themselves are destroyed here
+      // by their owner, the page capture.
+      pageCapture.OnCloseTimer();
       break;
     case kTimerMemoryWatchdog:
       memoryWatchdog.CheckServerIdle();
@@ -180,6 +184,7 @@ void CLarksparDlg::OnCancel() {
 }
 
 bool CLarksparDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (pageCapture.OnMessage(message, wParam, result)) return true;
   switch (message) {
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) != IDM_ABOUTBOX) return false;
@@ -328,5 +333,6 @@ void CLarksparDlg::OnDestroy() {
   }
   captureLink.Detach();
   servicePanel.Detach();
+  pageCapture.DestroyFormWindows();
   trayIcon.Remove();
 }

@@ -14,6 +14,7 @@
 #include "capture_window_link.h"
 #include "dialog.h"
 #include "memory_watchdog.h"
+#include "page_capture.h"
 #include "product_settings.h"
 #include "record_submitter.h"
 #include "scoped_handle.h"
@@ -101,6 +102,9 @@ class CLarksparDlg final : public Dialog {
   HWND noticeWindow = nullptr;  // null before OnInitDialog and from OnDestroy on
   DWORD windowThread = 0;
 
+  // The toolbar's messages and the form windows. It keeps only references to
+  // the members below; its windows go in OnDestroy.
+  PageCapture pageCapture;
   // Page capture: the submission worker reaches this window only through the
   // link. The submitter is the last member: destroyed first, it waits for its
   // worker while everything the worker uses still exists.

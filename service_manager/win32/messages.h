@@ -6,6 +6,13 @@
 enum LarksparMessage : UINT {
   // The tray icon's callback; lParam is the mouse message.
   WM_TRAY_NOTIFY = WM_USER + 11,
+  // The browser toolbar's messages; wParam is the sender number, which names
+  // the shared-memory block "LarksparMenoShare<n>". Each returns 1.
+  WM_PAGE_AUTOSAVE = WM_USER + 10,
+  WM_PAGE_OPEN = WM_USER + 12,
+  WM_OPEN_ADD_RECORD = WM_USER + 15,
+  WM_SESSION_REFRESH = WM_USER + 17,
+  WM_SESSION_CLEAR = WM_USER + 18,
   // Sent by a second instance: show or hide the main window.
   WM_TOGGLE_WINDOW = WM_USER + 30,
   // Opens the form-import page without a file name.

@@ -1,0 +1,282 @@
+// The page capture of VellumoAppServiceSetup.exe driven as the browser
+// toolbar drives it: the test toolbar program writes the blocks and sends the
+// messages to the running program, over an installation of the stand-in
+// application server.
+#include <winsock2.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stand_in_control.h"
+#include "wine_test_support.h"
+
+namespace {
+
+constexpr WPARAM kCmdExit = 32774;
+const char kProduct[] = "维测捕获";
+
+// CMake hands over Linux paths; Wine sees the Linux root as drive Z:.
+std::string WindowsPath(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path.size() > 1 && path[1] == ':' ? path : "Z:" + path;
+}
+
+template <typename Condition>
+bool WaitFor(Condition condition, DWORD timeoutMs = 15000) {
+  const DWORD start = GetTickCount();
+  while (!condition()) {
+    if (GetTickCount() - start > timeoutMs) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
+// A started program, ended (killed if it must be) when the holder goes.
+class Process {
+ public:
+  Process(const std::string& exe, const std::string& arguments, const std::string& folder) {
+    std::string commandLine = "\"" + WindowsPath(exe) + "\" " + arguments;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             folder.empty() ? nullptr : folder.c_str(), &startup, &info);
+  }
+  ~Process() {
+    if (!started) return;
+    if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(info.hProcess, 1);
+      WaitForSingleObject(info.hProcess, 5000);
+    }
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+  }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  bool Started() const { return started != FALSE; }
+  DWORD Id() const { return info.dwProcessId; }
+  bool Ended(DWORD timeoutMs = 15000) const {
+    return started && WaitForSingleObject(info.hProcess, timeoutMs) == WAIT_OBJECT_0;
+  }
+  DWORD ExitCode() const {
+    DWORD code = 0;
+    GetExitCodeProcess(info.hProcess, &code);
+    return code;
+  }
+
+ private:
+  PROCESS_INFORMATION info = {};
+  BOOL started = FALSE;
+};
+
+struct FoundWindows {
+  DWORD processId;
+  std::string title;  // empty: any
+  std::string className;  // empty: any
+  std::vector<HWND> windows;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM context) {
+  auto* found = reinterpret_cast<FoundWindows*>(context);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  char title[256] = {}, className[64] = {};
+  GetWindowTextA(window, title, sizeof title);
+  GetClassNameA(window, className, sizeof className);
+  if (owner == found->processId && (found->title.empty() || found->title == title) &&
+      (found->className.empty() || found->className == className))
+    found->windows.push_back(window);
+  return TRUE;
+}
+
+std::vector<HWND> WindowsOf(DWORD processId, const std::string& title, const std::string& className = "") {
+  FoundWindows found{processId, title, className, {}};
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&found));
+  return found.windows;
+}
+
+int CountVisible(const std::vector<HWND>& windows, bool visible) {
+  int count = 0;
+  for (HWND window : windows) count += (IsWindowVisible(window) != FALSE) == visible;
+  return count;
+}
+
+std::string ProductValue(const std::string& name) {
+  char value[256] = {};
+  DWORD size = sizeof value - 1;
+  if (RegGetValueA(HKEY_CURRENT_USER, stand_in::kServiceManagerKey, name.c_str(), RRF_RT_REG_SZ, nullptr, value,
+                   &size) != ERROR_SUCCESS)
+    return "<none>";
+  return value;
+}
+
+void SetProductValue(const std::string& name, const std::string& value) {
+  RegSetKeyValueA(HKEY_CURRENT_USER, stand_in::kServiceManagerKey, name.c_str(), REG_SZ, value.c_str(),
+                  static_cast<DWORD>(value.size() + 1));
+}
+
+class PageCaptureProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    stand_in::InstallOptions options;
+    options.productName = kProduct;
+    server = std::make_unique<stand_in::StandInInstallation>(options);
+    ASSERT_TRUE(server->Ready());
+    manager = std::make_unique<Process>(VELLUMO_MANAGER_EXE, "", server->Folder());
+    ASSERT_TRUE(manager->Started());
+    ASSERT_TRUE(WaitFor([&] { return (mainWindow = FindWindowA(nullptr, Title().c_str())) != nullptr; }));
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(mainWindow, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &ignored);
+  }
+  void TearDown() override {
+    manager.reset();
+    server.reset();
+  }
+
+  std::string Title() const { return std::string(kProduct) + "服务管理器"; }
+
+  // Starts the test toolbar with `arguments`; its result line goes to a file.
+  std::unique_ptr<Process> StartToolbar(const std::string& arguments) {
+    ++toolbarRuns;
+    return std::make_unique<Process>(VELLUMO_TEST_TOOLBAR_EXE,
+                                     "--title \"" + Title() + "\" --out \"" + ResultFile() + "\" " + arguments,
+                                     server->Folder());
+  }
+  std::string ResultFile() const { return scratch.File("toolbar" + std::to_string(toolbarRuns) + ".txt"); }
+  // Runs the test toolbar to its end; its result line.
+  std::string RunToolbar(const std::string& arguments) {
+    auto toolbar = StartToolbar(arguments);
+    if (!toolbar->Ended(20000)) return "<still running>";
+    return stand_in::ReadWholeFile(ResultFile());
+  }
+
+  WineTempFolder scratch;
+  SavedUserKey productKey{stand_in::kServiceManagerKey};  // showdlg, autoflag: as they were
+  std::unique_ptr<stand_in::StandInInstallation> server;
+  std::unique_ptr<Process> manager;
+  HWND mainWindow = nullptr;
+  int toolbarRuns = 0;
+};
+
+TEST_F(PageCaptureProgram, SessionRefreshPreloadsBothFormWindowsHidden) {
+  EXPECT_EQ(RunToolbar("--message refresh --sender 2 --field \"a=1; JSESSIONID=standin-session\""), "result 1\r\n");
+  const auto addRecord = WindowsOf(manager->Id(), "添加数据");
+  const auto entry = WindowsOf(manager->Id(), "网页快照保存");
+  EXPECT_EQ(addRecord.size(), 1u);
+  EXPECT_EQ(entry.size(), 1u);
+  EXPECT_EQ(CountVisible(addRecord, true) + CountVisible(entry, true), 0);
+
+  // Again: the same two windows are reloaded, none is added.
+  EXPECT_EQ(RunToolbar("--message refresh --sender 2 --field \"JSESSIONID=standin-session\""), "result 1\r\n");
+  EXPECT_EQ(WindowsOf(manager->Id(), "添加数据"), addRecord);
+  EXPECT_EQ(WindowsOf(manager->Id(), "网页快照保存"), entry);
+}
+
+TEST_F(PageCaptureProgram, AddRecordShowsOneWindowAndLeavesOneHiddenAndTheProgramEndsCleanly) {
+  EXPECT_EQ(RunToolbar("--message add --sender 5 --field \"JSESSIONID=standin-session\""), "result 1\r\n");
+  auto windows = WindowsOf(manager->Id(), "添加数据");
+  EXPECT_EQ(windows.size(), 2u);
+  EXPECT_EQ(CountVisible(windows, true), 1);
+  EXPECT_EQ(CountVisible(windows, false), 1);
+
+  EXPECT_EQ(RunToolbar("--message add --sender 5 --field \"JSESSIONID=standin-session\""), "result 1\r\n");
+  windows = WindowsOf(manager->Id(), "添加数据");
+  EXPECT_EQ(windows.size(), 3u);
+  EXPECT_EQ(CountVisible(windows, false), 1);
+
+  // Closing both shown windows within 100 ms destroys both.
+  for (HWND window : windows)
+    if (IsWindowVisible(window)) PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  EXPECT_TRUE(WaitFor([&] { return WindowsOf(manager->Id(), "添加数据").size() == 1u; }, 5000));
+
+  RunToolbar("--message add --sender 5 --field \"JSESSIONID=standin-session\"");
+  PostMessageA(mainWindow, WM_COMMAND, kCmdExit, 0);
+  ASSERT_TRUE(manager->Ended(10000));
+  EXPECT_EQ(manager->ExitCode(), 0u);
+}
+
+TEST_F(PageCaptureProgram, SessionClearForAMissingBlockShowsTheErrorBoxAndChangesNothing) {
+  SetProductValue("autoflag", "1");
+  auto toolbar = StartToolbar("--message clear --sender 77 --no-block");
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (HWND candidate : WindowsOf(manager->Id(), "", "#32770"))
+      if (candidate != mainWindow && IsWindowVisible(candidate)) box = candidate;
+    return box != nullptr;
+  }));
+  EXPECT_FALSE(toolbar->Ended(0));  // the toolbar waits for the box
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(toolbar->Ended());
+  EXPECT_EQ(stand_in::ReadWholeFile(ResultFile()), "result 1\r\n");
+  EXPECT_EQ(ProductValue("autoflag"), "1");
+
+  // With its block the session is forgotten.
+  EXPECT_EQ(RunToolbar("--message clear --sender 77"), "result 1\r\n");
+  EXPECT_EQ(ProductValue("autoflag"), "0");
+}
+
+TEST_F(PageCaptureProgram, AutosaveBlockReachesTheRestServiceAsOneRecordWithTheExactText) {
+  ASSERT_TRUE(server->StartProcess());
+  EXPECT_EQ(RunToolbar("--message refresh --sender 3 --field \"JSESSIONID=standin-session\""), "result 1\r\n");
+  // The block in the ANSI code page, as the toolbar writes it; the content
+  // holds separators of its own.
+  const std::string block = "1\r\nhttp://example.com/页面?a=1&b=2\r\n中文标题\r\n第一行内容\r\n第二行 <b>粗</b>\r\n";
+  const std::string blockFile = scratch.Write("block.txt", block);
+  EXPECT_EQ(RunToolbar("--message autosave --sender 3 --block-file \"" + blockFile + "\""), "result 1\r\n");
+
+  std::vector<stand_in::KeptRecord> records;
+  ASSERT_TRUE(WaitFor([&] { return !(records = server->ReadRecords()).empty(); }));
+  Sleep(500);  // nothing else may follow
+  records = server->ReadRecords();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_NE(records[0].target.find(std::string("/records?serviceId=") + stand_in::kStandInRecordServiceId),
+            std::string::npos);
+  const std::string& body = records[0].body;
+  const auto utf8 = [](const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); };
+  EXPECT_NE(body.find("<![CDATA[0\r\n" + utf8(u8"第一行内容\r\n第二行 <b>粗</b>\r\n") + "]]>"), std::string::npos)
+      << body;
+  EXPECT_NE(body.find("<![CDATA[" + utf8(u8"中文标题") + "]]>"), std::string::npos) << body;
+  EXPECT_NE(body.find("<![CDATA[" + utf8(u8"http://example.com/页面?a=1&b=2") + "]]>"), std::string::npos) << body;
+  EXPECT_TRUE(WindowsOf(manager->Id(), "网页快照保存").empty() ||
+              CountVisible(WindowsOf(manager->Id(), "网页快照保存"), true) == 0);  // nothing handed over
+}
+
+TEST_F(PageCaptureProgram, ARefusedSaveIsHandedOverToAShownFormWindow) {
+  ASSERT_TRUE(server->StartProcess());
+  ASSERT_TRUE(server->SetAnswer("record", "500\n\nbroken"));
+  RunToolbar("--message refresh --sender 4 --field \"JSESSIONID=standin-session\"");
+  EXPECT_EQ(RunToolbar("--message autosave --sender 4 --field 1 --field http://p/ --field 标题 --field 正文"),
+            "result 1\r\n");
+  // The worker's hand-over shows a form window and leaves a preloaded one.
+  ASSERT_TRUE(WaitFor([&] { return CountVisible(WindowsOf(manager->Id(), "网页快照保存"), true) == 1; }));
+  EXPECT_EQ(CountVisible(WindowsOf(manager->Id(), "网页快照保存"), false), 1);
+  EXPECT_EQ(server->ReadRecords().size(), 1u);
+}
+
+TEST_F(PageCaptureProgram, ASenderWithAWindowIsRefilledInsteadOfSaved) {
+  ASSERT_TRUE(server->StartProcess());
+  SetProductValue("showdlg", "1");
+  EXPECT_EQ(RunToolbar("--message open --sender 6 --field 0 --field http://p/ --field 标题 "
+                       "--field \"JSESSIONID=standin-session\""),
+            "result 1\r\n");
+  auto windows = WindowsOf(manager->Id(), "网页快照保存");
+  EXPECT_EQ(CountVisible(windows, true), 1);
+
+  SetProductValue("showdlg", "0");
+  EXPECT_EQ(RunToolbar("--message autosave --sender 6 --field 1 --field http://q/ --field 新 --field 内容"),
+            "result 1\r\n");
+  EXPECT_EQ(WindowsOf(manager->Id(), "网页快照保存").size(), windows.size());
+  // Another sender is saved.
+  EXPECT_EQ(RunToolbar("--message autosave --sender 7 --field 1 --field http://q/ --field 新 --field 内容"),
+            "result 1\r\n");
+  ASSERT_TRUE(WaitFor([&] { return server->ReadRecords().size() == 1u; }));
+  Sleep(300);
+  EXPECT_EQ(server->ReadRecords().size(), 1u);
+}
+
+}  // namespace
