@@ -43,6 +43,13 @@ wine_env_start() {
     "$WINE" wineboot -i >/dev/null 2>&1 || true
     wineserver -w
   fi
+  # Wine draws caption buttons, check marks and scroll arrows with its font
+  # Marlett. Debian ships it in fonts-wine, in a folder this Wine does not
+  # search, so the prefix's font folder gets a copy.
+  local marlett=/usr/share/wine/fonts/marlett.ttf
+  if [ -f "$marlett" ] && [ -d "$WINEPREFIX/drive_c/windows/Fonts" ]; then
+    cp -n "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/"
+  fi
   # A virtual desktop: hiding a window costs no waiting and captions are drawn.
   # The Chinese dialog fonts are drawn with WenQuanYi Micro Hei, which stays
   # legible at dialog sizes. The desktop is chosen when Wine's explorer

@@ -7,6 +7,7 @@
 
 #include "about_dlg.h"
 #include "editions.h"
+#include "fit_to_text.h"
 #include "internet_explorer.h"
 #include "messages.h"
 #include "page_urls.h"
@@ -81,6 +82,8 @@ bool CLarksparDlg::OnInitDialog() {
   settings.SetSaveAutomatically("0");
   SetCaption(WindowTitle(settings.ReadWebpageConfig("productName")));
   SetItemText(IDC_AUTO_START, LogonCheckBoxText(trayTip));
+  FitCheckBoxToText(Handle(), IDC_AUTO_START);
+  FitCheckBoxToText(Handle(), IDC_MEMORY_OPTIMISATION);
   return true;
 }
 
