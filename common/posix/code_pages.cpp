@@ -4,12 +4,16 @@
 
 #include <iconv.h>
 
+#include <bit>
 #include <cerrno>
 #include <memory>
 
 namespace {
 
 const char* IconvName(CodePage page) { return page == CodePage::Utf8 ? "UTF-8" : "GB18030"; }
+
+// char16_t in the host's byte order, so UTF-16 text is converted where it lies.
+constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
 struct IconvCloser {
   void operator()(iconv_t* handle) const {
@@ -25,19 +29,22 @@ Iconv OpenIconv(const char* to, const char* from) {
   return Iconv(new iconv_t(handle));
 }
 
-// Converts `input` unit by unit; an invalid or incomplete sequence is replaced
-// by `replacement` and skipped by `skip` bytes, as Windows' default conversion does.
-std::string Run(iconv_t handle, std::string_view input, const std::string& replacement,
-                std::size_t skip) {
-  std::string output;
-  char buffer[4096];
-  char* in = const_cast<char*>(input.data());
-  std::size_t inLeft = input.size();
+// Converts `input` piece by piece through a small buffer, appending to
+// `output` (whose capacity the caller reserves, so a large text is never
+// moved); an invalid or incomplete sequence is replaced by `replacement` and
+// skipped by `skip` bytes, as Windows' default conversion does.
+template <typename Text>
+void Run(iconv_t handle, const char* input, std::size_t size, Text& output,
+         const typename Text::value_type* replacement, std::size_t skip) {
+  using Unit = typename Text::value_type;
+  alignas(Unit) char buffer[16384];
+  char* in = const_cast<char*>(input);
+  std::size_t inLeft = size;
   while (inLeft > 0) {
     char* out = buffer;
     std::size_t outLeft = sizeof buffer;
     const std::size_t result = iconv(handle, &in, &inLeft, &out, &outLeft);
-    output.append(buffer, out - buffer);
+    output.append(reinterpret_cast<const Unit*>(buffer), static_cast<std::size_t>(out - buffer) / sizeof(Unit));
     if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
       output += replacement;
       const std::size_t step = std::min(skip, inLeft);
@@ -46,31 +53,26 @@ std::string Run(iconv_t handle, std::string_view input, const std::string& repla
       iconv(handle, nullptr, nullptr, nullptr, nullptr);
     }
   }
-  return output;
 }
 
 }  // namespace
 
 std::u16string ToUtf16(std::string_view bytes, CodePage from) {
-  Iconv handle = OpenIconv("UTF-16LE", IconvName(from));
+  Iconv handle = OpenIconv(kUtf16, IconvName(from));
   if (!handle) return {};
-  const std::string replacement("\xFD\xFF", 2);  // U+FFFD
-  const std::string utf16 = Run(*handle, bytes, replacement, 1);
-  std::u16string text(utf16.size() / 2, u'\0');
-  for (std::size_t i = 0; i < text.size(); ++i)
-    text[i] = static_cast<char16_t>(static_cast<unsigned char>(utf16[2 * i]) |
-                                    static_cast<unsigned char>(utf16[2 * i + 1]) << 8);
+  std::u16string text;
+  text.reserve(bytes.size());  // never more units than bytes
+  Run(*handle, bytes.data(), bytes.size(), text, u"\uFFFD", 1);
   return text;
 }
 
 std::string FromUtf16(std::u16string_view text, CodePage to) {
-  Iconv handle = OpenIconv(IconvName(to), "UTF-16LE");
+  Iconv handle = OpenIconv(IconvName(to), kUtf16);
   if (!handle) return {};
-  std::string utf16;
-  utf16.reserve(text.size() * 2);
-  for (char16_t unit : text) {
-    utf16.push_back(static_cast<char>(unit & 0xFF));
-    utf16.push_back(static_cast<char>(unit >> 8));
-  }
-  return Run(*handle, utf16, "?", 2);
+  std::string bytes;
+  // At most three bytes a unit in UTF-8, four in GB18030.
+  bytes.reserve(text.size() * (to == CodePage::Utf8 ? 3 : 4));
+  Run(*handle, reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t), bytes, "?",
+      sizeof(char16_t));
+  return bytes;
 }

@@ -1,0 +1,127 @@
+// Automatic save of a captured page of 16 MB of Chinese text: PreparePage
+// (splitting, conversion to UTF-8, the lookups against a fake WinInet) and
+// BuildEntryXml, beside the floor, one plain iconv GB18030 to UTF-8
+// conversion of the same bytes. Each reports its peak resident memory as a
+// multiple of the page ("peak_per_page"): the copy of the page it works on
+// and all it needs beside it.
+#include <benchmark/benchmark.h>
+#include <iconv.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "fake_internet.h"
+#include "fake_registry.h"
+#include "record_entry.h"
+#include "record_submitter.h"
+#include "temp_folder.h"
+
+namespace {
+
+// Resident memory from /proc/self/status ("VmRSS", "VmHWM"), in bytes.
+std::size_t StatusBytes(const std::string& name) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(name + ":", 0) == 0) return std::stoul(line.substr(name.size() + 1)) * 1024;
+  return 0;
+}
+
+// Starts a measurement: the peak is reset to what is resident now, which is
+// returned. Large blocks are mapped and unmapped one by one, so that what a
+// step frees leaves the resident figure at once.
+std::size_t StartPeakMeasurement() {
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  std::ofstream("/proc/self/clear_refs") << "5";
+  return StatusBytes("VmRSS");
+}
+
+}  // namespace
+
+namespace {
+
+constexpr std::size_t kPageBytes = 16 * 1024 * 1024;
+
+// 16 MB of GB2312 characters (two bytes each) in lines of 60 characters.
+std::string ChineseText() {
+  std::string text;
+  text.reserve(kPageBytes);
+  unsigned lead = 0xB0, trail = 0xA1;
+  while (text.size() + 2 <= kPageBytes) {
+    if (text.size() % 122 == 120) {
+      text += "\r\n";
+      continue;
+    }
+    text += static_cast<char>(lead);
+    text += static_cast<char>(trail);
+    if (++trail == 0xFF) {
+      trail = 0xA1;
+      lead = lead == 0xD6 ? 0xB0 : lead + 1;
+    }
+  }
+  return text;
+}
+
+const std::string& Page() {
+  static const std::string page = ChineseText();
+  return page;
+}
+
+void ReportPeak(benchmark::State& state, std::size_t peak) {
+  state.counters["peak_per_page"] = static_cast<double>(peak) / static_cast<double>(Page().size());
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Page().size()));
+}
+
+void IconvFloor(benchmark::State& state) {
+  std::size_t peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::size_t before = StartPeakMeasurement();
+    std::string page = Page();
+    state.ResumeTiming();
+    iconv_t handle = iconv_open("UTF-8", "GB18030");
+    std::string out(page.size() * 3 / 2 + 16, '\0');
+    char* in = page.data();
+    std::size_t inLeft = page.size();
+    char* at = out.data();
+    std::size_t outLeft = out.size();
+    iconv(handle, &in, &inLeft, &at, &outLeft);
+    out.resize(out.size() - outLeft);
+    iconv_close(handle);
+    benchmark::DoNotOptimize(out.data());
+    peak = std::max(peak, StatusBytes("VmHWM") - before);
+  }
+  ReportPeak(state, peak);
+}
+BENCHMARK(IconvFloor)->Unit(benchmark::kMillisecond);
+
+void PreparePageAndBuildBody(benchmark::State& state) {
+  TempFolder folder;
+  folder.Write("webpage.config", "[vellumo]\r\npath1=127.0.0.1:8087\r\n");
+  FakeRegistry registry;
+  registry.SetString("SOFTWARE\\VellumoAppStore", "Path", folder.Path());
+  ProductSettings settings(registry, ServiceManagerConstants());
+  FakeInternet internet;
+  internet.routes = {
+      {"addRecordWebPage.jsp", {200, "<default><formId>f</formId><spaceId>s</spaceId></default>"}},
+      {"/forms/f", {200, "<field name=\"c\" type=\"webpage\" titlefieldname=\"t\" urlfieldname=\"u\"></field>"}}};
+  CRecordSubmitter submitter(internet, settings);
+  std::size_t peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    internet.calls.clear();
+    const std::size_t before = StartPeakMeasurement();
+    submitter.pageText = "0\r\nhttp://example.cn/\r\n\xB1\xEA\xCC\xE2\r\n" + Page();
+    state.ResumeTiming();
+    if (!submitter.PreparePage()) state.SkipWithError("lookup failed");
+    const PageSave& save = submitter.prepared;
+    std::string body = BuildEntryXml(save.formId, save.fields, save.page);
+    benchmark::DoNotOptimize(body.data());
+    peak = std::max(peak, StatusBytes("VmHWM") - before);
+  }
+  ReportPeak(state, peak);
+}
+BENCHMARK(PreparePageAndBuildBody)->Unit(benchmark::kMillisecond);
+
+}  // namespace
