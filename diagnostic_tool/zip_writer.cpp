@@ -16,11 +16,17 @@ unsigned ThreadCount(unsigned wanted) {
   return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
+// Blocks of no bytes would never reach the end of a source.
+ZipOptions Sanitised(ZipOptions options) {
+  options.blockSize = std::max<std::size_t>(options.blockSize, 1);
+  return options;
+}
+
 }  // namespace
 
 ZipWriter::ZipWriter(ZipSink& sink, ZipOptions options)
     : sink(sink),
-      options(options),
+      options(Sanitised(options)),
       // Two blocks per worker keep every worker busy while the oldest is written.
       maxInFlight(2 * ThreadCount(options.threads)),
       pipeline(options.level, ThreadCount(options.threads)) {}

@@ -73,9 +73,10 @@ TEST(ZipWriter, ArchiveReadsBackWithEveryThreadAndBlockSize) {
 TEST(ZipWriter, EntryStopsAtTheSizeSeenWhenItStartedOrWhereTheSourceEnds) {
   TempFolder folder;
   StringSink sink;
-  ZipWriter writer(sink, {6, 2, 1000});
+  // A block size of 0 is taken as 1.
+  ZipWriter writer(sink, {6, 2, 0});
   BytesSource growing("0123456789-appended later", 10);
-  BytesSource shrunk(std::string(2500, 'z'), 9000);
+  BytesSource shrunk(std::string(250, 'z'), 900);
   ASSERT_TRUE(writer.AddEntry("growing.log", growing));
   ASSERT_TRUE(writer.AddEntry("shrunk.log", shrunk));
   ASSERT_TRUE(writer.Finish());
@@ -83,7 +84,7 @@ TEST(ZipWriter, EntryStopsAtTheSizeSeenWhenItStartedOrWhereTheSourceEnds) {
   ASSERT_EQ(reading.entries.size(), 2u);
   EXPECT_EQ(reading.testzip, "ok");
   EXPECT_EQ(reading.entries[0].content, "0123456789");
-  EXPECT_EQ(reading.entries[1].content, std::string(2500, 'z'));
+  EXPECT_EQ(reading.entries[1].content, std::string(250, 'z'));
 }
 
 TEST(ZipWriter, ReadOrWriteFailureFailsTheArchive) {
