@@ -54,4 +54,7 @@ void CDlgWebPage::OnDocumentComplete(IDispatch* completed, const std::string& ur
   page.OnDocumentComplete(url);
 }
 
-void CDlgWebPage::OnDestroy() { browser.Detach(); }
+void CDlgWebPage::OnDestroy() {
+  document.ReleaseElements();
+  browser.Detach();
+}

@@ -22,6 +22,8 @@ class HtmlDocument : public BrowserDocumentPort {
   void ExecScript(const std::string& code, const std::string& language) override;
   std::string Title() override;
   void Refresh() override { browser.Refresh(); }
+  // Lets go of the collection of the last walk (the window is closing).
+  void ReleaseElements() { all.Reset(); }
 
   // Puts `html` at the start of the document element of `browser`'s
   // document (the control's or a frame's).
