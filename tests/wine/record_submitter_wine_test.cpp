@@ -228,8 +228,11 @@ TEST_F(RecordSubmitterWithStandIn, ShutdownWhileAHandOverIsUnderWayNeitherHangsN
   ASSERT_TRUE(server->SetAnswer("record", "500\n\nbroken"));
   for (int page = 0; page < 3; ++page)
     ASSERT_TRUE(submitter->SavePageAutomatically("0\r\nu\r\nt\r\nc", &owner.link));
-  // The window goes while the worker may be sending to it; nothing on this
-  // thread handles messages until the submitter waits for its worker.
+  // The window goes while the worker's send to it waits on this thread,
+  // which handles nothing until the submitter waits for its worker.
+  const DWORD sent = GetTickCount();
+  while (!(HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) && GetTickCount() - sent < 10000) Sleep(10);
+  ASSERT_TRUE(HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) << "no hand-over under way";
   owner.Destroy();
   const DWORD start = GetTickCount();
   Finish();
