@@ -59,19 +59,45 @@ std::string SectionName(const std::string& header) {
   return header.substr(first, last - first + 1);
 }
 
-// The file's text: a block per section with entries, CR LF line ends.
-std::string SavedText(const std::vector<std::string>& keyNames,
-                      const std::vector<CIniFile::key>& keyList) {
-  std::string text;
+// The line of one entry, or false when no line would load back as that entry:
+// the format has no escapes, so a line break in a name or value, an "=" in a
+// name or a line too long for the loader would lose or change settings. An
+// entry whose line would read as a section header gets a leading space, which
+// the loader trims from the name.
+bool EntryLine(const std::string& name, const std::string& value, std::string& line) {
+  if (name.find_first_of("=\n") != std::string::npos || value.find('\n') != std::string::npos)
+    return false;
+  line = name + "=" + value;
+  if (IsSectionHeader(line)) line.insert(0, " ");
+  return line.size() <= CIniFile::kMaxLineLength;
+}
+
+// The header line of a section, or false when the loader would read back
+// another name: a line break, a leading "[" or trailing "]", or an over-long line.
+bool HeaderLine(const std::string& section, std::string& line) {
+  if (section.find('\n') != std::string::npos) return false;
+  if (!section.empty() && (section.front() == '[' || section.back() == ']')) return false;
+  line = "[" + section + "]";
+  return line.size() <= CIniFile::kMaxLineLength;
+}
+
+// The file's text: a block per section with entries, CR LF line ends. False
+// unless every line will load back as it was stored.
+bool SavedText(const std::vector<std::string>& keyNames,
+               const std::vector<CIniFile::key>& keyList, std::string& text) {
+  std::string line;
   for (std::size_t i = 0; i < keyList.size(); ++i) {
     const CIniFile::key& section = keyList[i];
     if (section.valueNames.empty()) continue;
-    text += "[" + keyNames[i] + "]\r\n";
-    for (std::size_t j = 0; j < section.valueNames.size(); ++j)
-      text += section.valueNames[j] + "=" + section.valueTexts[j] + "\r\n";
+    if (!HeaderLine(keyNames[i], line)) return false;
+    text += line + "\r\n";
+    for (std::size_t j = 0; j < section.valueNames.size(); ++j) {
+      if (!EntryLine(section.valueNames[j], section.valueTexts[j], line)) return false;
+      text += line + "\r\n";
+    }
     text += "\r\n";
   }
-  return text;
+  return true;
 }
 
 }  // namespace
@@ -113,7 +139,8 @@ bool CIniFile::Load() {
 bool CIniFile::Save() const { return Save(PlatformFileSave()); }
 
 bool CIniFile::Save(FileSavePort& fileSystem) const {
-  const std::string text = SavedText(keyNames, keyList);
+  std::string text;
+  if (!SavedText(keyNames, keyList, text)) return false;
   std::string temporary;
   File file(fileSystem.CreateFileBeside(filePath, temporary));
   if (!file) return false;

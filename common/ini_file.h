@@ -34,7 +34,10 @@ class CIniFile {
   // under a unique temporary name in the same folder, put on the disk and
   // then put in place in one step: after a failure, a crash or a power cut
   // the file is the old one or the new one, and a failed save leaves no
-  // temporary file behind. False on failure.
+  // temporary file behind. False on failure, also when a name or value could
+  // not be read back from the file (a line break, an "=" in a name, a line
+  // longer than kMaxLineLength, a section name starting with "[" or ending
+  // with "]"): nothing is written then.
   bool Save() const;
   bool Save(FileSavePort& fileSystem) const;
 

@@ -224,6 +224,72 @@ TEST(IniFile, TwoSavesOfOneFileAtOnceWriteTwoDifferentTemporaryFiles) {
   EXPECT_EQ(FilesIn(folder.Path()), 3u);
 }
 
+// An entry loaded from a line that only its spaces kept from being a section
+// header is written with a leading space, so that it loads back as an entry
+// and the entries after it stay in their section.
+TEST(IniFile, EntryThatWouldReadAsAHeaderIsSavedSoThatItLoadsBack) {
+  TempFolder folder;
+  const std::string path = folder.Write("a.config", "[s]\r\n[a = b] \r\nk=v\r\n");
+  CIniFile store(path);
+  ASSERT_TRUE(store.Load());
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(folder.Read("a.config"), "[s]\r\n [a=b]\r\nk=v\r\n\r\n");
+
+  CIniFile reloaded(path);
+  ASSERT_TRUE(reloaded.Load());
+  EXPECT_EQ(reloaded.Lookup("s", "[a"), "b]");
+  EXPECT_EQ(reloaded.Lookup("s", "k"), "v");
+  EXPECT_EQ(reloaded.IndexOfKey("a=b"), -1);
+}
+
+struct UnreadableCase {
+  const char* label;
+  std::string section, name, value;
+  friend void PrintTo(const UnreadableCase& entry, std::ostream* out) { *out << entry.label; }
+};
+
+class UnreadableEntries : public ::testing::TestWithParam<UnreadableCase> {};
+
+// The format has no escapes: a store holding something no line can carry is
+// not saved at all, and the file keeps its settings.
+TEST_P(UnreadableEntries, SaveFailsAndLeavesTheFileAsItWas) {
+  TempFolder folder;
+  const std::string original = "[vellumo]\r\nlocalPort=8080\r\nlocalAddr=127.0.0.1\r\n";
+  const std::string path = folder.Write("a.config", original);
+  CIniFile store(path);
+  ASSERT_TRUE(store.Load());
+  store.Assign(GetParam().section, GetParam().name, GetParam().value, true);
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(folder.Read("a.config"), original);
+  EXPECT_EQ(FilesIn(folder.Path()), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ini, UnreadableEntries,
+    ::testing::Values(
+        UnreadableCase{"line_break_in_value", "vellumo", "http.proxyHost", "h\r\nlocalPort=1"},
+        UnreadableCase{"lf_in_value", "vellumo", "http.proxyHost", "h\n[other]"},
+        UnreadableCase{"lf_in_name", "vellumo", "a\nb", "v"},
+        UnreadableCase{"equals_in_name", "vellumo", "a=b", "v"},
+        UnreadableCase{"line_too_long", "vellumo", "http.proxyHost", std::string(2033, 'h')},
+        UnreadableCase{"lf_in_section", "a\nb", "k", "v"},
+        UnreadableCase{"section_with_bracket", "[a", "k", "v"},
+        UnreadableCase{"section_ending_in_bracket", "a]", "k", "v"},
+        UnreadableCase{"header_too_long", std::string(2046, 's'), "k", "v"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(IniFile, LongestLinesTheLoaderReadsAreSaved) {
+  TempFolder folder;
+  const std::string path = folder.File("a.config");
+  CIniFile store(path);
+  store.Assign(std::string(2045, 's'), "http.proxyHost", std::string(2032, 'h'), true);
+  ASSERT_TRUE(store.Save());
+  CIniFile reloaded(path);
+  ASSERT_TRUE(reloaded.Load());
+  EXPECT_FALSE(reloaded.StoppedAtLongLine());
+  EXPECT_EQ(reloaded.Lookup(std::string(2045, 's'), "http.proxyHost"), std::string(2032, 'h'));
+}
+
 TEST(IniFile, ServiceListShowsSecondFieldFiveSpacesAndRest) {
   TempFolder folder;
   CIniFile store(folder.Write("service.config",

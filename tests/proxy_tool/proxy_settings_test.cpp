@@ -139,4 +139,18 @@ TEST_F(ProxySettingsTest, UnreadableFileFailsTheSaveAndLosesNothing) {
   EXPECT_EQ(folder.Read(kConfig + "/other.properties"), "keep");
 }
 
+// Texts from the dialog or the browser that no line of the file can hold (a
+// line break would add keys of its own, an over-long line would hide every
+// setting after it from the next load) fail the save; the settings stay.
+TEST_F(ProxySettingsTest, ValueNoLineCanHoldFailsTheSaveAndKeepsTheOtherSettings) {
+  const std::string original = "[vellumo]\r\nhttp.proxyHost=old\r\nlocalPort=8080\r\n";
+  for (const std::string& host : {std::string("h\r\nlocalPort=1"), std::string(2100, 'h')}) {
+    folder.Write(kConfig, original);
+    ProxyFields fields = SampleFields();
+    fields.m_strHttpHost = host;
+    EXPECT_FALSE(SaveProxySettings(settings, fields));
+    EXPECT_EQ(folder.Read(kConfig), original);
+  }
+}
+
 }  // namespace
