@@ -12,10 +12,12 @@
 
 namespace {
 
-// Strictly valid text of the named encoding, checked by iconv itself,
-// independently of the conversions under test.
-bool IsValid(const std::string& text, const char* encoding) {
-  iconv_t handle = iconv_open("UTF-32LE", encoding);
+// Strictly valid text of the encoding `from` whose every character `to` can
+// hold, checked by iconv itself, independently of the conversions under test.
+// (The C library's GB18030 table leaves some private-use characters out that
+// Windows' code page 54936 holds: those are no round trip here.)
+bool IsValid(const std::string& text, const char* from, const char* to = "UTF-32LE") {
+  iconv_t handle = iconv_open(to, from);
   if (handle == reinterpret_cast<iconv_t>(-1)) return false;
   std::string output(text.size() * 4 + 4, '\0');
   char* in = const_cast<char*>(text.data());
@@ -38,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string fromGb = input;
   Gb18030ToUtf8(fromGb);
   FUZZ_CHECK(IsValid(fromGb, "UTF-8"));
-  if (IsValid(input, "GB18030")) {
+  if (IsValid(input, "GB18030", "UTF-8")) {
     std::string back = fromGb;
     Utf8ToGb18030(back);
     FUZZ_CHECK(back == input);
@@ -47,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string fromUtf8 = input;
   Utf8ToGb18030(fromUtf8);
   FUZZ_CHECK(IsValid(fromUtf8, "GB18030"));
-  if (IsValid(input, "UTF-8")) {
+  if (IsValid(input, "UTF-8", "GB18030")) {
     std::string back = fromUtf8;
     Gb18030ToUtf8(back);
     FUZZ_CHECK(back == input);
