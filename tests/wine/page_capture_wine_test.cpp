@@ -253,7 +253,12 @@ TEST_F(PageCaptureProgram, ARefusedSaveIsHandedOverToAShownFormWindow) {
   EXPECT_EQ(RunToolbar("--message autosave --sender 4 --field 1 --field http://p/ --field 标题 --field 正文"),
             "result 1\r\n");
   // The worker's hand-over shows a form window and leaves a preloaded one.
-  ASSERT_TRUE(WaitFor([&] { return CountVisible(WindowsOf(manager->Id(), "网页快照保存"), true) == 1; }));
+  // The replacement preload is created just after the shown window: wait for both.
+  EXPECT_TRUE(WaitFor([&] {
+    const auto windows = WindowsOf(manager->Id(), "网页快照保存");
+    return CountVisible(windows, true) == 1 && CountVisible(windows, false) == 1;
+  }));
+  EXPECT_EQ(CountVisible(WindowsOf(manager->Id(), "网页快照保存"), true), 1);
   EXPECT_EQ(CountVisible(WindowsOf(manager->Id(), "网页快照保存"), false), 1);
   EXPECT_EQ(server->ReadRecords().size(), 1u);
 }
