@@ -291,8 +291,12 @@ TEST_F(ServiceManagerProgram, TrayMenuOpensTheStartAndAdministrationPages) {
   HWND window = MainWindowOf(*first);
   ASSERT_NE(window, nullptr);
 
+  // Each browser is waited for before the next: browsers started together
+  // may record in any order.
   ChooseTrayMenuItem(window, *first, 2);  // 打开<product>
+  WaitForRecorded(1);
   ChooseTrayMenuItem(window, *first, 3);  // 系统管理
+  WaitForRecorded(2);
   WriteSystemConfig("80");
   ChooseTrayMenuItem(window, *first, 2);
   const std::vector<std::string> urls = WaitForRecorded(3);
