@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "service_manager_program.h"
 #include "stand_in_control.h"
 #include "wine_test_support.h"
 
@@ -18,87 +19,6 @@ namespace {
 
 constexpr WPARAM kCmdExit = 32774;
 const char kProduct[] = "维测捕获";
-
-// CMake hands over Linux paths; Wine sees the Linux root as drive Z:.
-std::string WindowsPath(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path.size() > 1 && path[1] == ':' ? path : "Z:" + path;
-}
-
-template <typename Condition>
-bool WaitFor(Condition condition, DWORD timeoutMs = 15000) {
-  const DWORD start = GetTickCount();
-  while (!condition()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(50);
-  }
-  return true;
-}
-
-// A started program, ended (killed if it must be) when the holder goes.
-class Process {
- public:
-  Process(const std::string& exe, const std::string& arguments, const std::string& folder) {
-    std::string commandLine = "\"" + WindowsPath(exe) + "\" " + arguments;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             folder.empty() ? nullptr : folder.c_str(), &startup, &info);
-  }
-  ~Process() {
-    if (!started) return;
-    if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(info.hProcess, 1);
-      WaitForSingleObject(info.hProcess, 5000);
-    }
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-  }
-  Process(const Process&) = delete;
-  Process& operator=(const Process&) = delete;
-
-  bool Started() const { return started != FALSE; }
-  DWORD Id() const { return info.dwProcessId; }
-  bool Ended(DWORD timeoutMs = 15000) const {
-    return started && WaitForSingleObject(info.hProcess, timeoutMs) == WAIT_OBJECT_0;
-  }
-  DWORD ExitCode() const {
-    DWORD code = 0;
-    GetExitCodeProcess(info.hProcess, &code);
-    return code;
-  }
-
- private:
-  PROCESS_INFORMATION info = {};
-  BOOL started = FALSE;
-};
-
-struct FoundWindows {
-  DWORD processId;
-  std::string title;  // empty: any
-  std::string className;  // empty: any
-  std::vector<HWND> windows;
-};
-
-BOOL CALLBACK CollectWindow(HWND window, LPARAM context) {
-  auto* found = reinterpret_cast<FoundWindows*>(context);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  char title[256] = {}, className[64] = {};
-  GetWindowTextA(window, title, sizeof title);
-  GetClassNameA(window, className, sizeof className);
-  if (owner == found->processId && (found->title.empty() || found->title == title) &&
-      (found->className.empty() || found->className == className))
-    found->windows.push_back(window);
-  return TRUE;
-}
-
-std::vector<HWND> WindowsOf(DWORD processId, const std::string& title, const std::string& className = "") {
-  FoundWindows found{processId, title, className, {}};
-  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&found));
-  return found.windows;
-}
 
 int CountVisible(const std::vector<HWND>& windows, bool visible) {
   int count = 0;
@@ -127,7 +47,7 @@ class PageCaptureProgram : public ::testing::Test {
     options.productName = kProduct;
     server = std::make_unique<stand_in::StandInInstallation>(options);
     ASSERT_TRUE(server->Ready());
-    manager = std::make_unique<Process>(VELLUMO_MANAGER_EXE, "", server->Folder());
+    manager = std::make_unique<ManagerProcess>("", server->Folder());
     ASSERT_TRUE(manager->Started());
     ASSERT_TRUE(WaitFor([&] { return (mainWindow = FindWindowA(nullptr, Title().c_str())) != nullptr; }));
     DWORD_PTR ignored = 0;
@@ -141,9 +61,9 @@ class PageCaptureProgram : public ::testing::Test {
   std::string Title() const { return std::string(kProduct) + "服务管理器"; }
 
   // Starts the test toolbar with `arguments`; its result line goes to a file.
-  std::unique_ptr<Process> StartToolbar(const std::string& arguments) {
+  std::unique_ptr<ProgramProcess> StartToolbar(const std::string& arguments) {
     ++toolbarRuns;
-    return std::make_unique<Process>(VELLUMO_TEST_TOOLBAR_EXE,
+    return std::make_unique<ProgramProcess>(VELLUMO_TEST_TOOLBAR_EXE,
                                      "--title \"" + Title() + "\" --out \"" + ResultFile() + "\" " + arguments,
                                      server->Folder());
   }
@@ -158,41 +78,41 @@ class PageCaptureProgram : public ::testing::Test {
   WineTempFolder scratch;
   SavedUserKey productKey{stand_in::kServiceManagerKey};  // showdlg, autoflag: as they were
   std::unique_ptr<stand_in::StandInInstallation> server;
-  std::unique_ptr<Process> manager;
+  std::unique_ptr<ManagerProcess> manager;
   HWND mainWindow = nullptr;
   int toolbarRuns = 0;
 };
 
 TEST_F(PageCaptureProgram, SessionRefreshPreloadsBothFormWindowsHidden) {
   EXPECT_EQ(RunToolbar("--message refresh --sender 2 --field \"a=1; JSESSIONID=standin-session\""), "result 1\r\n");
-  const auto addRecord = WindowsOf(manager->Id(), "添加数据");
-  const auto entry = WindowsOf(manager->Id(), "网页快照保存");
+  const auto addRecord = TopLevelWindows(manager->Id(), "", "添加数据");
+  const auto entry = TopLevelWindows(manager->Id(), "", "网页快照保存");
   EXPECT_EQ(addRecord.size(), 1u);
   EXPECT_EQ(entry.size(), 1u);
   EXPECT_EQ(CountVisible(addRecord, true) + CountVisible(entry, true), 0);
 
   // Again: the same two windows are reloaded, none is added.
   EXPECT_EQ(RunToolbar("--message refresh --sender 2 --field \"JSESSIONID=standin-session\""), "result 1\r\n");
-  EXPECT_EQ(WindowsOf(manager->Id(), "添加数据"), addRecord);
-  EXPECT_EQ(WindowsOf(manager->Id(), "网页快照保存"), entry);
+  EXPECT_EQ(TopLevelWindows(manager->Id(), "", "添加数据"), addRecord);
+  EXPECT_EQ(TopLevelWindows(manager->Id(), "", "网页快照保存"), entry);
 }
 
 TEST_F(PageCaptureProgram, AddRecordShowsOneWindowAndLeavesOneHiddenAndTheProgramEndsCleanly) {
   EXPECT_EQ(RunToolbar("--message add --sender 5 --field \"JSESSIONID=standin-session\""), "result 1\r\n");
-  auto windows = WindowsOf(manager->Id(), "添加数据");
+  auto windows = TopLevelWindows(manager->Id(), "", "添加数据");
   EXPECT_EQ(windows.size(), 2u);
   EXPECT_EQ(CountVisible(windows, true), 1);
   EXPECT_EQ(CountVisible(windows, false), 1);
 
   EXPECT_EQ(RunToolbar("--message add --sender 5 --field \"JSESSIONID=standin-session\""), "result 1\r\n");
-  windows = WindowsOf(manager->Id(), "添加数据");
+  windows = TopLevelWindows(manager->Id(), "", "添加数据");
   EXPECT_EQ(windows.size(), 3u);
   EXPECT_EQ(CountVisible(windows, false), 1);
 
   // Closing both shown windows within 100 ms destroys both.
   for (HWND window : windows)
     if (IsWindowVisible(window)) PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  EXPECT_TRUE(WaitFor([&] { return WindowsOf(manager->Id(), "添加数据").size() == 1u; }, 5000));
+  EXPECT_TRUE(WaitFor([&] { return TopLevelWindows(manager->Id(), "", "添加数据").size() == 1u; }, 5000));
 
   RunToolbar("--message add --sender 5 --field \"JSESSIONID=standin-session\"");
   PostMessageA(mainWindow, WM_COMMAND, kCmdExit, 0);
@@ -205,7 +125,7 @@ TEST_F(PageCaptureProgram, SessionClearForAMissingBlockShowsTheErrorBoxAndChange
   auto toolbar = StartToolbar("--message clear --sender 77 --no-block");
   HWND box = nullptr;
   ASSERT_TRUE(WaitFor([&] {
-    for (HWND candidate : WindowsOf(manager->Id(), "", "#32770"))
+    for (HWND candidate : TopLevelWindows(manager->Id(), "#32770", ""))
       if (candidate != mainWindow && IsWindowVisible(candidate)) box = candidate;
     return box != nullptr;
   }));
@@ -242,8 +162,8 @@ TEST_F(PageCaptureProgram, AutosaveBlockReachesTheRestServiceAsOneRecordWithTheE
       << body;
   EXPECT_NE(body.find("<![CDATA[" + utf8(u8"中文标题") + "]]>"), std::string::npos) << body;
   EXPECT_NE(body.find("<![CDATA[" + utf8(u8"http://example.com/页面?a=1&b=2") + "]]>"), std::string::npos) << body;
-  EXPECT_TRUE(WindowsOf(manager->Id(), "网页快照保存").empty() ||
-              CountVisible(WindowsOf(manager->Id(), "网页快照保存"), true) == 0);  // nothing handed over
+  EXPECT_TRUE(TopLevelWindows(manager->Id(), "", "网页快照保存").empty() ||
+              CountVisible(TopLevelWindows(manager->Id(), "", "网页快照保存"), true) == 0);  // nothing handed over
 }
 
 TEST_F(PageCaptureProgram, ARefusedSaveIsHandedOverToAShownFormWindow) {
@@ -255,11 +175,11 @@ TEST_F(PageCaptureProgram, ARefusedSaveIsHandedOverToAShownFormWindow) {
   // The worker's hand-over shows a form window and leaves a preloaded one.
   // The replacement preload is created just after the shown window: wait for both.
   EXPECT_TRUE(WaitFor([&] {
-    const auto windows = WindowsOf(manager->Id(), "网页快照保存");
+    const auto windows = TopLevelWindows(manager->Id(), "", "网页快照保存");
     return CountVisible(windows, true) == 1 && CountVisible(windows, false) == 1;
   }));
-  EXPECT_EQ(CountVisible(WindowsOf(manager->Id(), "网页快照保存"), true), 1);
-  EXPECT_EQ(CountVisible(WindowsOf(manager->Id(), "网页快照保存"), false), 1);
+  EXPECT_EQ(CountVisible(TopLevelWindows(manager->Id(), "", "网页快照保存"), true), 1);
+  EXPECT_EQ(CountVisible(TopLevelWindows(manager->Id(), "", "网页快照保存"), false), 1);
   EXPECT_EQ(server->ReadRecords().size(), 1u);
 }
 
@@ -269,13 +189,13 @@ TEST_F(PageCaptureProgram, ASenderWithAWindowIsRefilledInsteadOfSaved) {
   EXPECT_EQ(RunToolbar("--message open --sender 6 --field 0 --field http://p/ --field 标题 "
                        "--field \"JSESSIONID=standin-session\""),
             "result 1\r\n");
-  auto windows = WindowsOf(manager->Id(), "网页快照保存");
+  auto windows = TopLevelWindows(manager->Id(), "", "网页快照保存");
   EXPECT_EQ(CountVisible(windows, true), 1);
 
   SetProductValue("showdlg", "0");
   EXPECT_EQ(RunToolbar("--message autosave --sender 6 --field 1 --field http://q/ --field 新 --field 内容"),
             "result 1\r\n");
-  EXPECT_EQ(WindowsOf(manager->Id(), "网页快照保存").size(), windows.size());
+  EXPECT_EQ(TopLevelWindows(manager->Id(), "", "网页快照保存").size(), windows.size());
   // Another sender is saved.
   EXPECT_EQ(RunToolbar("--message autosave --sender 7 --field 1 --field http://q/ --field 新 --field 内容"),
             "result 1\r\n");

@@ -44,20 +44,20 @@ inline void SetUserString(const std::string& path, const std::string& name, cons
   RegCloseKey(key);
 }
 
-// One started VellumoAppServiceSetup.exe, killed when the holder goes.
-class ManagerProcess {
+// A started program, killed when the holder goes if it has not ended.
+class ProgramProcess {
  public:
-  ManagerProcess(const std::string& arguments, const std::string& folder) {
-    std::string commandLine = "\"";
-    commandLine += WindowsPath(VELLUMO_MANAGER_EXE);
+  ProgramProcess(const std::string& exe, const std::string& arguments, const std::string& folder) {
+    std::string commandLine = "\"";  // appended, not concatenated: GCC 12 warns falsely on the latter
+    commandLine += WindowsPath(exe);
     commandLine += "\"";
     if (!arguments.empty()) commandLine += " " + arguments;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             folder.c_str(), &startup, &info);
+                             folder.empty() ? nullptr : folder.c_str(), &startup, &info);
   }
-  ~ManagerProcess() {
+  ~ProgramProcess() {
     if (!started) return;
     if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT) {
       TerminateProcess(info.hProcess, 1);
@@ -66,18 +66,30 @@ class ManagerProcess {
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
   }
-  ManagerProcess(const ManagerProcess&) = delete;
-  ManagerProcess& operator=(const ManagerProcess&) = delete;
+  ProgramProcess(const ProgramProcess&) = delete;
+  ProgramProcess& operator=(const ProgramProcess&) = delete;
 
   bool Started() const { return started != FALSE; }
   DWORD Id() const { return info.dwProcessId; }
   bool Ended(DWORD timeoutMs = 15000) const {
     return started && WaitForSingleObject(info.hProcess, timeoutMs) == WAIT_OBJECT_0;
   }
+  DWORD ExitCode() const {
+    DWORD code = 0;
+    GetExitCodeProcess(info.hProcess, &code);
+    return code;
+  }
 
  private:
   PROCESS_INFORMATION info = {};
   BOOL started = FALSE;
+};
+
+// One started VellumoAppServiceSetup.exe.
+class ManagerProcess : public ProgramProcess {
+ public:
+  ManagerProcess(const std::string& arguments, const std::string& folder)
+      : ProgramProcess(VELLUMO_MANAGER_EXE, arguments, folder) {}
 };
 
 struct FoundWindows {
