@@ -1,7 +1,6 @@
 // Fuzz target of the record body: whatever the captured texts and field
 // names, the body is well-formed XML (read by expat) whose field elements
 // hold exactly the captured texts.
-#include <expat.h>
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -11,39 +10,9 @@
 
 #include "fuzz_check.h"
 #include "record_entry.h"
+#include "record_fields.h"
 
 namespace {
-
-// The text of every element below <record>, as an XML parser reads it.
-bool ParsedFields(const std::string& body, std::map<std::string, std::string>& fields) {
-  struct State {
-    std::map<std::string, std::string>* fields;
-    std::string current;
-    bool inRecord = false;
-  } state{&fields};
-  XML_Parser parser = XML_ParserCreate("UTF-8");
-  XML_SetUserData(parser, &state);
-  XML_SetElementHandler(
-      parser,
-      [](void* data, const XML_Char* name, const XML_Char**) {
-        auto* s = static_cast<State*>(data);
-        if (s->inRecord) s->current = name;
-        if (std::string(name) == "record") s->inRecord = true;
-      },
-      [](void* data, const XML_Char* name) {
-        auto* s = static_cast<State*>(data);
-        if (std::string(name) == "record") s->inRecord = false;
-        s->current.clear();
-      });
-  XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* text, int length) {
-    auto* s = static_cast<State*>(data);
-    if (!s->current.empty()) (*s->fields)[s->current].append(text, length);
-  });
-  const bool parsed =
-      XML_Parse(parser, body.data(), static_cast<int>(body.size()), 1) == XML_STATUS_OK;
-  XML_ParserFree(parser);
-  return parsed;
-}
 
 // UTF-8 text of characters XML 1.0 allows, mostly ASCII so that "]]>" turns
 // up, without CR (a parser reads CR LF as LF, so the texts would not compare).
@@ -87,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string body = BuildEntryXml("f1", names, page);
   std::map<std::string, std::string> fields;
-  FUZZ_CHECK(ParsedFields(body, fields));
+  FUZZ_CHECK(ParsedRecordFields(body, fields));
   FUZZ_CHECK(fields["c"] == "0\n" + page.content);
   if (!names.titleField.empty()) FUZZ_CHECK(fields["t"] == page.title);
   if (!names.urlField.empty()) FUZZ_CHECK(fields["u"] == page.url);

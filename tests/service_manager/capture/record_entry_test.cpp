@@ -2,11 +2,11 @@
 // an XML parser) and of the error element of replies.
 #include "record_entry.h"
 
-#include <expat.h>
 #include <gtest/gtest.h>
 
 #include <map>
 
+#include "record_fields.h"
 #include "utf8.h"
 
 namespace {
@@ -45,35 +45,11 @@ TEST(RecordEntry, EmptyContentStillStartsWithZeroCrLf) {
                     "</record></content></entry>");
 }
 
-// The text of every element below <record>, as an XML parser reads it.
+// The text of every element below <record>; the body must be well-formed.
 std::map<std::string, std::string> ParsedFields(const std::string& body) {
-  struct State {
-    std::map<std::string, std::string> fields;
-    std::string current;
-    bool inRecord = false;
-  } state;
-  XML_Parser parser = XML_ParserCreate(nullptr);
-  XML_SetUserData(parser, &state);
-  XML_SetElementHandler(
-      parser,
-      [](void* data, const XML_Char* name, const XML_Char**) {
-        auto* s = static_cast<State*>(data);
-        if (s->inRecord) s->current = name;
-        if (std::string(name) == "record") s->inRecord = true;
-      },
-      [](void* data, const XML_Char* name) {
-        auto* s = static_cast<State*>(data);
-        if (std::string(name) == "record") s->inRecord = false;
-        s->current.clear();
-      });
-  XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* text, int length) {
-    auto* s = static_cast<State*>(data);
-    if (!s->current.empty()) s->fields[s->current].append(text, length);
-  });
-  const bool parsed = XML_Parse(parser, body.data(), static_cast<int>(body.size()), 1) == XML_STATUS_OK;
-  XML_ParserFree(parser);
-  EXPECT_TRUE(parsed) << body;
-  return state.fields;
+  std::map<std::string, std::string> fields;
+  EXPECT_TRUE(ParsedRecordFields(body, fields)) << body;
+  return fields;
 }
 
 TEST(RecordEntry, CdataEndInAnyFieldReadsBackAsTheExactCapturedText) {
