@@ -7,25 +7,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "ini_entries.h"
 #include "ini_file.h"
-
-namespace {
-
-struct Entry {
-  std::string section, name, value;
-  bool operator==(const Entry&) const = default;
-};
-
-std::vector<Entry> Entries(const CIniFile& store) {
-  std::vector<Entry> entries;
-  for (std::size_t i = 0; i < store.KeyList().size(); ++i)
-    for (std::size_t j = 0; j < store.KeyList()[i].valueNames.size(); ++j)
-      entries.push_back({store.KeyNames()[i], store.KeyList()[i].valueNames[j],
-                         store.KeyList()[i].valueTexts[j]});
-  return entries;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const TempFolder& folder = ScratchFolder();
@@ -41,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CIniFile reloaded(savedPath);
   FUZZ_CHECK(reloaded.Load());
   FUZZ_CHECK(!reloaded.StoppedAtLongLine());
-  FUZZ_CHECK(Entries(reloaded) == Entries(loaded));
+  FUZZ_CHECK(IniEntries(reloaded) == IniEntries(loaded));
   return 0;
 }

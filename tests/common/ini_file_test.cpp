@@ -4,29 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "failing_file_save.h"
+#include "ini_entries.h"
 #include "temp_folder.h"
 #include "utf8.h"
 
 namespace {
 
-struct Entry {
-  std::string section, name, value;
-};
-
 struct LoadCase {
   const char* label;
   std::string text;
-  std::vector<Entry> expected;  // every entry of the store, in order
+  std::vector<IniEntry> expected;  // every entry of the store, in order
 };
-
-std::vector<Entry> Entries(const CIniFile& store) {
-  std::vector<Entry> entries;
-  for (std::size_t i = 0; i < store.KeyList().size(); ++i)
-    for (std::size_t j = 0; j < store.KeyList()[i].valueNames.size(); ++j)
-      entries.push_back({store.KeyNames()[i], store.KeyList()[i].valueNames[j],
-                         store.KeyList()[i].valueTexts[j]});
-  return entries;
-}
 
 class LoadCases : public ::testing::TestWithParam<LoadCase> {};
 
@@ -34,7 +22,7 @@ TEST_P(LoadCases, StoreHoldsExactlyTheExpectedEntries) {
   TempFolder folder;
   CIniFile store(folder.Write("a.config", GetParam().text));
   ASSERT_TRUE(store.Load());
-  const std::vector<Entry> actual = Entries(store);
+  const std::vector<IniEntry> actual = IniEntries(store);
   ASSERT_EQ(actual.size(), GetParam().expected.size());
   for (std::size_t i = 0; i < actual.size(); ++i) {
     EXPECT_EQ(actual[i].section, GetParam().expected[i].section) << i;
