@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view rest = text;
   for (;;) {
     const std::size_t end = rest.find('\n');
-    anyRecent = anyRecent || LineIsRecent(rest.substr(0, end), times);
+    // A line with its '\n', as a line read forwards holds it.
+    anyRecent = anyRecent || LineIsRecent(rest.substr(0, end == std::string_view::npos ? end : end + 1), times);
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
   }

@@ -38,12 +38,14 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The line that starts at `start`, up to its line end or the end of the
-// bytes at hand; only its stamp is needed.
+// The first bytes of the line that starts at `start`, up to and including
+// its line end, or up to the end of the bytes at hand; only its stamp is
+// needed.
 std::string_view LineAt(const char* start, const char* end) {
   const std::size_t available = std::min<std::size_t>(static_cast<std::size_t>(end - start), kStampLength);
   const void* lineEnd = std::memchr(start, '\n', available);
-  const std::size_t length = lineEnd ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start) : available;
+  const std::size_t length =
+      lineEnd ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start) + 1 : available;
   return std::string_view(start, length);
 }
 
@@ -59,11 +61,9 @@ std::string CatalinaLogPath(const std::string& installFolder, const std::string&
 
 bool LineIsRecent(std::string_view line, const LogTimes& times) {
   if (line.size() < times.today.size() || line.compare(0, times.today.size(), times.today) != 0) return false;
+  // A one-digit hour gets its leading zero in front; the 19th byte stays.
   std::string stamp(line.substr(0, kStampLength));
-  if (stamp.size() > kHourColumn && stamp[kHourColumn] == ':') {
-    stamp.insert(kHourColumn - 1, 1, '0');
-    stamp.resize(kStampLength);
-  }
+  if (stamp.size() > kHourColumn && stamp[kHourColumn] == ':') stamp.insert(kHourColumn - 1, 1, '0');
   return stamp > times.threshold;
 }
 

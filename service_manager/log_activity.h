@@ -20,9 +20,12 @@ LogTimes LogTimesAt(std::time_t now);
 // Today's Catalina log of the service manager's Tomcat below `installFolder`.
 std::string CatalinaLogPath(const std::string& installFolder, const std::string& today);
 
-// True when the line starts with today's date and its time stamp (an hour
-// written with one digit counts as that hour with a leading zero) is later
-// than the threshold. Only the first 19 bytes of a line matter.
+// True when the line starts with today's date and its time stamp is later
+// than the threshold. The stamp is the line's first 19 bytes, its '\n'
+// included when the line is shorter; an hour written with one digit gets a
+// leading zero in front of it and the stamp keeps its 19th byte, so such a
+// stamp of exactly the threshold's second, followed by a blank or the line
+// end, is later.
 bool LineIsRecent(std::string_view line, const LogTimes& times);
 
 // True when some line of the file is recent. A missing or unreadable file

@@ -56,6 +56,15 @@ TEST_F(LogFile, SingleDigitHourIsReadWithItsLeadingZero) {
   EXPECT_TRUE(Active(line, {"2013-04-09", "2013-04-09 08:50:00"}));
   // Compared as written, "9" would sort after "1" and look recent at ten.
   EXPECT_FALSE(Active(line, {"2013-04-09", "2013-04-09 10:00:00"}));
+  // With its zero put in front the stamp keeps its 19th byte, a blank or the
+  // line end: at the threshold's own second it is later, unlike a stamp of
+  // two-digit hour, which is the threshold itself.
+  const LogTimes at0905{"2013-04-09", "2013-04-09 09:05:33"};
+  EXPECT_TRUE(Active(line, at0905));
+  EXPECT_TRUE(Active("2013-04-09 9:05:33\n", at0905));
+  EXPECT_TRUE(Active("2013-04-09 9:05:33\r\n", at0905));
+  EXPECT_FALSE(Active("2013-04-09 9:05:33", at0905));  // a last line without an end
+  EXPECT_FALSE(Active("2013-04-09 09:05:33 x\n", at0905));
 }
 
 TEST_F(LogFile, OverLongLinesDoNotEndTheScan) {
