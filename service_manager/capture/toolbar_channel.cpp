@@ -10,15 +10,25 @@ const char kNoDefaultFormHint[] =
 std::string CaptureBlockName(int sender) { return "LarksparMenoShare" + std::to_string(sender); }
 
 long ToolbarChannel::OnToolbarMessage(ToolbarMessage message, int sender) {
+  // A failure inside the handling (no memory for a huge block or reply) ends
+  // it silently; the toolbar gets its answer all the same.
+  try {
+    HandleToolbarMessage(message, sender);
+  } catch (...) {
+  }
+  return kToolbarMessageResult;
+}
+
+void ToolbarChannel::HandleToolbarMessage(ToolbarMessage message, int sender) {
   if (message == ToolbarMessage::SessionClear) {
     OnSessionClear(sender);
-    return kToolbarMessageResult;
+    return;
   }
   std::string text;
   std::uint32_t error = 0;
   if (!memory.ReadSection(CaptureBlockName(sender), text, error)) {
     host.ShowMissingBlockError(error);
-    return kToolbarMessageResult;
+    return;
   }
   switch (message) {
     case ToolbarMessage::PageAutosave:
@@ -38,7 +48,6 @@ long ToolbarChannel::OnToolbarMessage(ToolbarMessage message, int sender) {
     default:
       break;
   }
-  return kToolbarMessageResult;
 }
 
 bool ToolbarChannel::WindowMode(const std::string& mode) const {

@@ -49,10 +49,11 @@ class ToolbarChannel {
       : memory(memory), settings(settings), host(host), forms(forms) {}
 
   // Handles one toolbar message from `sender`; the result is the message's
-  // return value.
+  // return value, 1 also when the handling failed.
   long OnToolbarMessage(ToolbarMessage message, int sender);
 
  private:
+  void HandleToolbarMessage(ToolbarMessage message, int sender);
   void OnPageAutosave(int sender, const std::string& text);
   void OnPageOpen(int sender, const std::string& text);
   void OnSessionClear(int sender);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <new>
 
 #include "fake_form_window.h"
 #include "fake_registry.h"
@@ -42,6 +43,7 @@ class FakeChannelHost : public ToolbarChannelHost {
   void ClearSession() override { log.push_back("clear session"); }
   bool PreparePage(const std::string& pageText) override {
     log.push_back("prepare " + pageText);
+    if (outOfMemory) throw std::bad_alloc();
     return defaultFormFound;
   }
   void StartWorker() override { log.push_back("worker"); }
@@ -50,6 +52,7 @@ class FakeChannelHost : public ToolbarChannelHost {
   }
 
   bool defaultFormFound = true;
+  bool outOfMemory = false;  // PreparePage fails as a huge reply would
 
  private:
   EventLog& log;
@@ -197,6 +200,16 @@ TEST_F(ToolbarChannelTest, ADestroyedWindowNoLongerServesItsSender) {
   memory.sections["LarksparMenoShare4"] = "0\r\nu\r\nt\r\nc";
   Send(ToolbarMessage::PageAutosave, 4);
   EXPECT_EQ(Events(), (EventLog{"prepare 0\r\nu\r\nt\r\nc", "worker", "notice 正在处理:t 1"}));
+}
+
+TEST_F(ToolbarChannelTest, AFailureInsideTheHandlingEndsItSilentlyAndStillAnswersOne) {
+  host.outOfMemory = true;
+  const std::string page = "0\r\nhttp://p/\r\n标题\r\nJSESSIONID=S1";
+  memory.sections["LarksparMenoShare5"] = page;
+  EXPECT_EQ(Send(ToolbarMessage::PageAutosave, 5), 1);
+  EXPECT_EQ(Send(ToolbarMessage::PageOpen, 5), 1);
+  // Nothing after the failure: no worker, no notice.
+  EXPECT_EQ(Events(), (EventLog{"prepare " + page, "cookie JSESSIONID=S1", "prepare " + page}));
 }
 
 }  // namespace
