@@ -9,6 +9,8 @@ namespace {
 constexpr char kScriptErrorHandler[] = "&#xa0;<SCRIPT For='window' Event='onerror'>var noOp = null;</SCRIPT>";
 constexpr int kTopLeft = 100;
 
+// Without activating: the parent is placed after the window and would
+// otherwise take the focus from the form the user is about to fill.
 void PlaceOnTop(HWND window) {
   SetWindowPos(window, HWND_TOPMOST, kTopLeft, kTopLeft, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
 }
