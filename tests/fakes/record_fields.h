@@ -5,7 +5,9 @@
 #include <expat.h>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <type_traits>
 
 // False when the body is not well-formed XML; `fields` then holds what was read.
 inline bool ParsedRecordFields(const std::string& body, std::map<std::string, std::string>& fields) {
@@ -14,7 +16,10 @@ inline bool ParsedRecordFields(const std::string& body, std::map<std::string, st
     std::string current;
     bool inRecord = false;
   } state{&fields, {}, false};
-  XML_Parser parser = XML_ParserCreate("UTF-8");
+  const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> owner(
+      XML_ParserCreate("UTF-8"), &XML_ParserFree);
+  if (!owner) return false;
+  XML_Parser parser = owner.get();
   XML_SetUserData(parser, &state);
   XML_SetElementHandler(
       parser,
@@ -32,7 +37,5 @@ inline bool ParsedRecordFields(const std::string& body, std::map<std::string, st
     auto* s = static_cast<State*>(data);
     if (!s->current.empty()) (*s->fields)[s->current].append(text, length);
   });
-  const bool parsed = XML_Parse(parser, body.data(), static_cast<int>(body.size()), 1) == XML_STATUS_OK;
-  XML_ParserFree(parser);
-  return parsed;
+  return XML_Parse(parser, body.data(), static_cast<int>(body.size()), 1) == XML_STATUS_OK;
 }
