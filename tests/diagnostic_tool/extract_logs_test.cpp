@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "catalina_text.h"
 #include "fake_registry.h"
@@ -20,13 +21,14 @@ const std::string kBackup = "apache-tomcat-6.0.16/logsbak/";
 class FailingLogFiles : public LogFiles {
  public:
   std::string failOpen;          // this path cannot be opened, also not for copying
+  std::string failCopy;          // this path cannot be copied
   std::size_t archiveLimit = ~std::size_t{0};  // the archive's disk is full after this many bytes
 
   std::vector<std::string> FindFiles(const std::string& pattern) override {
     return system->FindFiles(pattern);
   }
   bool CopyReplacing(const std::string& source, const std::string& target) override {
-    return source != failOpen && system->CopyReplacing(source, target);
+    return source != failOpen && source != failCopy && system->CopyReplacing(source, target);
   }
   std::unique_ptr<ZipSource> OpenForReading(const std::string& path) override {
     return path == failOpen ? nullptr : system->OpenForReading(path);
@@ -74,17 +76,20 @@ class ExtractLogsTest : public ::testing::Test {
     for (const auto& [name, bytes] : logs) folder.Write(kLogs + name, bytes);
   }
 
-  bool Extract(LogFiles& files) { return ExtractLogs(settings, files, archive, {6, 2, 1 << 18}); }
+  bool Extract(LogFiles& files) {
+    return ExtractLogs(settings, files, archive, report, {6, 2, 1 << 18});
+  }
   bool Extract() { return Extract(*system); }
 
   void ExpectArchiveHoldsTheLogs() {
     const PythonReading reading = ReadWithPython(archive);
     ASSERT_TRUE(reading.ran);
     EXPECT_EQ(reading.testzip, "ok");
-    ASSERT_EQ(reading.entries.size(), logs.size());
+    ASSERT_EQ(reading.entries.size(), logs.size() + (report ? 1 : 0));
     for (std::size_t i = 0; i < logs.size(); ++i) {
-      EXPECT_EQ(reading.entries[i].name, logs[i].first);
-      EXPECT_EQ(reading.entries[i].content, logs[i].second) << logs[i].first;
+      const std::size_t entry = i + (report ? 1 : 0);
+      EXPECT_EQ(reading.entries[entry].name, logs[i].first);
+      EXPECT_EQ(reading.entries[entry].content, logs[i].second) << logs[i].first;
     }
     EXPECT_TRUE(UnzipTestsClean(archive));
   }
@@ -95,6 +100,7 @@ class ExtractLogsTest : public ::testing::Test {
   std::unique_ptr<LogFiles> system = SystemLogFiles();
   std::string archive = folder.File("out.ykr");
   std::vector<std::pair<std::string, std::string>> logs;
+  ReportBuilder report;
 };
 
 TEST_F(ExtractLogsTest, ThreeLogsAreCopiedAndPackedUnderTheirOwnNames) {
@@ -108,6 +114,41 @@ TEST_F(ExtractLogsTest, ThreeLogsAreCopiedAndPackedUnderTheirOwnNames) {
   ExpectArchiveHoldsTheLogs();
   for (const auto& [name, bytes] : logs) EXPECT_EQ(folder.Read(kBackup + name), bytes);
   EXPECT_EQ(folder.Read(kBackup + "old.log"), "from an earlier run");
+}
+
+TEST_F(ExtractLogsTest, ReportIsTheFirstEntryAndKnowsWhereEachLogWasReadFrom) {
+  WriteThreeLogs();
+  FailingLogFiles noCopyOfOne;
+  noCopyOfOne.failCopy = folder.Path() + "\\apache-tomcat-6.0.16\\logs\\catalina.2026-12-16.log";
+  std::vector<PackedLog> told;
+  report = [&](const std::vector<PackedLog>& packed) {
+    told = packed;
+    // Every copy is made before the report is asked for.
+    for (const auto& [name, bytes] : logs)
+      if (name != "catalina.2026-12-16.log") EXPECT_EQ(folder.Read(kBackup + name), bytes);
+    return std::string("\xEF\xBB\xBF诊断报告\r\n");
+  };
+
+  EXPECT_TRUE(Extract(noCopyOfOne));
+  ExpectArchiveHoldsTheLogs();
+  const PythonReading reading = ReadWithPython(archive);
+  ASSERT_FALSE(reading.entries.empty());
+  EXPECT_EQ(reading.entries[0].name, "diagnostic-report.txt");
+  EXPECT_EQ(reading.entries[0].content, "\xEF\xBB\xBF诊断报告\r\n");
+  ASSERT_EQ(told.size(), logs.size());
+  for (std::size_t i = 0; i < logs.size(); ++i) {
+    EXPECT_EQ(told[i].name, logs[i].first);
+    EXPECT_EQ(told[i].size, logs[i].second.size());
+    EXPECT_EQ(told[i].fromBackup, logs[i].first != "catalina.2026-12-16.log") << logs[i].first;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.File(kBackup + "catalina.2026-12-16.log")));
+}
+
+TEST_F(ExtractLogsTest, ReportThatThrowsFailsAndLeavesNoArchive) {
+  WriteThreeLogs();
+  report = [](const std::vector<PackedLog>&) -> std::string { throw std::runtime_error("no report"); };
+  EXPECT_FALSE(Extract());
+  EXPECT_FALSE(std::filesystem::exists(archive));
 }
 
 TEST_F(ExtractLogsTest, NoLogFailsWithoutAnArchive) {
