@@ -112,11 +112,12 @@ void PreparePageAndBuildBody(benchmark::State& state) {
     state.PauseTiming();
     internet.calls.clear();
     const std::size_t before = StartPeakMeasurement();
-    submitter.pageText = "0\r\nhttp://example.cn/\r\n\xB1\xEA\xCC\xE2\r\n" + Page();
+    std::string block = "0\r\nhttp://example.cn/\r\n\xB1\xEA\xCC\xE2\r\n" + Page();
     state.ResumeTiming();
-    if (!submitter.PreparePage()) state.SkipWithError("lookup failed");
-    const PageSave& save = submitter.prepared;
-    std::string body = BuildEntryXml(save.formId, save.fields, save.page);
+    const CapturedPage page = ConvertCapturedPage(std::move(block));
+    PageSave save;
+    if (!submitter.PreparePage("", save)) state.SkipWithError("lookup failed");
+    std::string body = BuildEntryXml(save.formId, save.fields, page);
     benchmark::DoNotOptimize(body.data());
     peak = std::max(peak, StatusBytes("VmHWM") - before);
   }

@@ -65,6 +65,15 @@ struct MappedViewTraits {
 };
 using ScopedMappedView = ScopedHandle<MappedViewTraits>;
 
+// Folder searches (FindFirstFileA).
+struct FindHandleTraits {
+  using Handle = HANDLE;
+  static Handle Invalid() { return INVALID_HANDLE_VALUE; }
+  static bool IsValid(Handle h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+  static void Close(Handle h) { FindClose(h); }
+};
+using ScopedFindHandle = ScopedHandle<FindHandleTraits>;
+
 // Pens, brushes, bitmaps and fonts that the program created itself.
 template <typename GdiHandle>
 struct GdiObjectTraits {

@@ -10,8 +10,8 @@ class SharedMemoryPort {
 
   // Opens section `name` read-only and copies its text: the bytes up to the
   // first NUL, never past the end of the section (BlockText). True when the
-  // section exists, with empty text when it could not be mapped; false with
-  // the system's error code in `error` (and `text` untouched) when it does not.
+  // section was read; false with the system's error code in `error` (and
+  // `text` untouched) when it does not exist or cannot be mapped.
   virtual bool ReadSection(const std::string& name, std::string& text, std::uint32_t& error) = 0;
 
   // Opens section `name` read-only and closes it at once: true when it

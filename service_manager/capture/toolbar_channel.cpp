@@ -3,10 +3,6 @@
 
 #include "capture_block.h"
 
-const char kNoDefaultFormHint[] =
-    "没有指定保存的表单，请先点击浏览器中Vellumo工具条的保存网页功能手动保存一次，"
-    "自动保存将直接保存到上次保存过的默认表单中。";
-
 std::string CaptureBlockName(int sender) { return "LarksparMenoShare" + std::to_string(sender); }
 
 long ToolbarChannel::OnToolbarMessage(ToolbarMessage message, int sender) {
@@ -26,16 +22,19 @@ void ToolbarChannel::HandleToolbarMessage(ToolbarMessage message, int sender) {
   }
   std::string text;
   std::uint32_t error = 0;
-  if (!memory.ReadSection(CaptureBlockName(sender), text, error)) {
+  const bool read = memory.ReadSection(CaptureBlockName(sender), text, error);
+  // The block is copied: the toolbar may go on while we act on it.
+  host.AnswerToolbar();
+  if (!read) {
     host.ShowMissingBlockError(error);
     return;
   }
   switch (message) {
     case ToolbarMessage::PageAutosave:
-      OnPageAutosave(sender, text);
+      OnPageAutosave(sender, std::move(text));
       break;
     case ToolbarMessage::PageOpen:
-      OnPageOpen(sender, text);
+      OnPageOpen(sender, std::move(text));
       break;
     case ToolbarMessage::OpenAddRecord:
       host.ApplySessionCookie(text);
@@ -54,7 +53,7 @@ bool ToolbarChannel::WindowMode(const std::string& mode) const {
   return settings.GetAppSetting("showdlg") == "1" && mode == "0";
 }
 
-void ToolbarChannel::OnPageAutosave(int sender, const std::string& text) {
+void ToolbarChannel::OnPageAutosave(int sender, std::string text) {
   const PageBlock block = SplitPageBlock(text);
   const bool windowMode = WindowMode(block.mode);
   // A sender that has a window keeps using it, whatever the preferences say.
@@ -65,28 +64,26 @@ void ToolbarChannel::OnPageAutosave(int sender, const std::string& text) {
     return;
   }
   if (windowMode) return;
-  if (host.PreparePage(text)) {
-    host.StartWorker();
-    host.ShowTrayNotice(block.title, "正在处理", "1");
-  } else {
-    host.ShowTrayNotice(kNoDefaultFormHint, "错误", "1");
-  }
+  // The worker looks the default form up and tells what it found.
+  host.SavePageAutomatically(std::move(text));
 }
 
-void ToolbarChannel::OnPageOpen(int sender, const std::string& text) {
+void ToolbarChannel::OnPageOpen(int sender, std::string text) {
   const PageBlock block = SplitPageBlock(text);
   host.ApplySessionCookie(CookieField(block.rest));
   if (WindowMode(block.mode)) {
     forms.RegisterSenderWindow(forms.ShowWebPageWindow(block.url, block.title, ""), sender);
   } else {
-    // Only primes the submitter's fields; the answer is not used.
-    host.PreparePage(text);
+    // Only primes the lookup, on the worker; the answer is not used.
+    host.LookUpDefaultForm(std::move(text));
   }
 }
 
 void ToolbarChannel::OnSessionClear(int sender) {
   std::uint32_t error = 0;
-  if (!memory.SectionExists(CaptureBlockName(sender), error)) {
+  const bool exists = memory.SectionExists(CaptureBlockName(sender), error);
+  host.AnswerToolbar();
+  if (!exists) {
     host.ShowMissingBlockError(error);
     return;
   }

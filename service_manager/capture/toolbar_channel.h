@@ -29,17 +29,19 @@ std::string CaptureBlockName(int sender);
 class ToolbarChannelHost {
  public:
   virtual ~ToolbarChannelHost() = default;
-  // A block that does not exist: a modal box with an OK button whose text is
-  // the program's string `error`.
+  // Gives the toolbar its answer (kToolbarMessageResult) now, so that it
+  // never waits for what the handling shows or asks afterwards.
+  virtual void AnswerToolbar() = 0;
+  // A block that cannot be read: a modal box with an OK button that tells
+  // the system's text for `error`.
   virtual void ShowMissingBlockError(std::uint32_t error) = 0;
   virtual void ApplySessionCookie(const std::string& cookies) = 0;
   virtual void ClearSession() = 0;
-  // The record submitter with the whole block text as its page and the main
-  // window as its owner; true when the default form was found.
-  virtual bool PreparePage(const std::string& pageText) = 0;
-  virtual void StartWorker() = 0;
-  virtual void ShowTrayNotice(const std::string& message, const std::string& title,
-                              const std::string& encodingFlag) = 0;
+  // Queue the whole block for the submission worker: an automatic save, or
+  // only the default-form lookup of a page the toolbar opened. Neither
+  // waits for the server.
+  virtual void SavePageAutomatically(std::string pageText) = 0;
+  virtual void LookUpDefaultForm(std::string pageText) = 0;
 };
 
 class ToolbarChannel {
@@ -54,8 +56,8 @@ class ToolbarChannel {
 
  private:
   void HandleToolbarMessage(ToolbarMessage message, int sender);
-  void OnPageAutosave(int sender, const std::string& text);
-  void OnPageOpen(int sender, const std::string& text);
+  void OnPageAutosave(int sender, std::string text);
+  void OnPageOpen(int sender, std::string text);
   void OnSessionClear(int sender);
   bool WindowMode(const std::string& mode) const;
 
@@ -64,6 +66,3 @@ class ToolbarChannel {
   ToolbarChannelHost& host;
   FormWindows& forms;
 };
-
-// The hint shown when an automatic save finds no default form.
-extern const char kNoDefaultFormHint[];

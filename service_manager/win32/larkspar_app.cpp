@@ -13,6 +13,13 @@
 #include "win32_registry.h"
 #include "window_texts.h"
 
+namespace {
+
+// How long a second instance waits for the first to toggle its window.
+constexpr UINT kToggleTimeoutMs = 5000;
+
+}  // namespace
+
 bool CLarksparApp::InitInstance() {
   oleInitialised = SUCCEEDED(OleInitialize(nullptr));
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
@@ -34,7 +41,10 @@ bool CLarksparApp::InitInstance() {
   }
 
   if (HWND running = FindWindowA(nullptr, title.c_str())) {
-    if (!importFile) SendMessageA(running, WM_TOGGLE_WINDOW, 0, 0);
+    // Bounded: a first instance that is busy or hung cannot hold this one.
+    DWORD_PTR ignored = 0;
+    if (!importFile)
+      SendMessageTimeoutA(running, WM_TOGGLE_WINDOW, 0, 0, SMTO_ABORTIFHUNG | SMTO_NORMAL, kToggleTimeoutMs, &ignored);
     return false;
   }
 
@@ -47,8 +57,15 @@ bool CLarksparApp::InitInstance() {
 
 int CLarksparApp::ExitInstance(int exitCode) {
   if (mainWindow) {
+    const bool savesEnded = mainWindow->FinishPageSaves();
     mainWindow->Destroy();
-    mainWindow.reset();
+    // A worker still in a request after the bound uses the window object:
+    // it is left to the end of the process instead of being freed under
+    // the worker (its pages are spooled already).
+    if (savesEnded)
+      mainWindow.reset();
+    else
+      static_cast<void>(mainWindow.release());
   }
   if (oleInitialised) OleUninitialize();
   return exitCode;

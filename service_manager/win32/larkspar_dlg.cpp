@@ -50,7 +50,11 @@ CLarksparDlg::CLarksparDlg()
       captureLink([this](const std::string& message, const std::string& title, const std::string& flag) {
         ShowTrayNotice(message, title, flag);
       }),
-      recordSubmitter(internet, settings) {
+      recordSubmitter(internet, settings),
+      unsavedPages(recordSubmitter, captureLink,
+                   [this](const std::string& message, const std::string& title, const std::string& flag) {
+                     ShowTrayNotice(message, title, flag);
+                   }) {
   settings.SetSaveAutomatically("0");
 }
 
@@ -84,6 +88,7 @@ bool CLarksparDlg::OnInitDialog() {
   SetItemText(IDC_AUTO_START, LogonCheckBoxText(trayTip));
   FitCheckBoxToText(Handle(), IDC_AUTO_START);
   FitCheckBoxToText(Handle(), IDC_MEMORY_OPTIMISATION);
+  unsavedPages.ResumeAtStart();
   return true;
 }
 
@@ -188,6 +193,7 @@ void CLarksparDlg::OnCancel() {
 
 bool CLarksparDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (pageCapture.OnMessage(message, wParam, result)) return true;
+  if (unsavedPages.OnMessage(Handle(), message, wParam, result)) return true;
   switch (message) {
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) != IDM_ABOUTBOX) return false;
@@ -212,6 +218,9 @@ bool CLarksparDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
       return true;
     case WM_SERVICE_FLOW_STATE:
       servicePanel.ShowFlowStates();
+      return true;
+    case WM_MEMORY_CHECKED:
+      memoryWatchdog.OnCheckEnded();
       return true;
     case WM_SHOWWINDOW:
       OnShowWindow();

@@ -22,6 +22,7 @@
 #include "tray_blink.h"
 #include "tray_icon.h"
 #include "tray_notices.h"
+#include "unsaved_pages.h"
 #include "win32_registry.h"
 #include "updater_launch.h"
 #include "win32_service_control.h"
@@ -50,6 +51,9 @@ class CLarksparDlg final : public Dialog {
   std::string NoticeText() const { return notices.BuildNoticeText(); }
   // Tray icon and tip for the service's state.
   void UpdateTrayStatus(bool running);
+  // Before a normal exit: the pages still queued get a bounded time, the
+  // rest is spooled. True when the submission worker has ended.
+  bool FinishPageSaves() { return unsavedPages.FinishAtExit(); }
 
  protected:
   bool OnInitDialog() override;
@@ -106,9 +110,11 @@ class CLarksparDlg final : public Dialog {
   // the members below; its windows go in OnDestroy.
   PageCapture pageCapture;
   // Page capture: the submission worker reaches this window only through the
-  // link. The submitter is the last member: destroyed first, it waits for its
-  // worker while everything the worker uses still exists.
+  // link. The submitter and the pages left at the end are the last members:
+  // destroyed first, the submitter waits for its worker while everything the
+  // worker uses still exists.
   Win32Internet internet;
   CaptureWindowLink captureLink;
   CRecordSubmitter recordSubmitter;
+  UnsavedPages unsavedPages;
 };

@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "messages.h"
 #include "resource.h"
 #include "server_idle.h"
 #include "timers.h"
@@ -27,4 +28,17 @@ void MemoryWatchdog::OnBoxClicked() {
   SetMemoryOptimisation(window.CheckState(IDC_MEMORY_OPTIMISATION) == BST_CHECKED);
 }
 
-void MemoryWatchdog::CheckServerIdle() { ::CheckServerIdle(settings, workingSets, std::time(nullptr)); }
+void MemoryWatchdog::CheckServerIdle() {
+  if (checking) return;  // a slow check is not stacked up; the next tick tries again
+  HWND owner = window.Handle();
+  checking = checkThread.Start([this, owner] {
+    ::CheckServerIdle(settings, workingSets, std::time(nullptr));
+    // The window may be gone by now: then the post fails and nobody waits.
+    PostMessageA(owner, WM_MEMORY_CHECKED, 0, 0);
+  });
+}
+
+void MemoryWatchdog::OnCheckEnded() {
+  checkThread.Wait();  // the thread's last step was the post: it ends at once
+  checking = false;
+}

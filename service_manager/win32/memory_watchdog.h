@@ -1,11 +1,14 @@
 // Memory optimisation of the main window: check box 1019, the setting
-// checkmem and the watchdog's timer 4.
+// checkmem and the watchdog's timer 4. The check itself (the log scan and
+// the process walk) runs on a thread of its own, so the window never waits
+// for a large log or a slow process list.
 #pragma once
 
 #include <string>
 
 #include "dialog.h"
 #include "product_settings.h"
+#include "worker_thread.h"
 #include "working_sets.h"
 
 class MemoryWatchdog {
@@ -19,11 +22,15 @@ class MemoryWatchdog {
   // "0", no more checks.
   void SetMemoryOptimisation(bool on);
   void OnBoxClicked();
-  // Timer 4.
+  // Timer 4: starts a check unless the last one still runs.
   void CheckServerIdle();
+  // WM_MEMORY_CHECKED, posted by the check's thread as its last step.
+  void OnCheckEnded();
 
  private:
   Dialog& window;
   const ProductSettings& settings;
   Win32WorkingSets workingSets;
+  bool checking = false;  // a check runs; window thread only
+  WorkerThread checkThread;  // last: it goes first, waiting for a check
 };

@@ -25,4 +25,6 @@ enum LarksparMessage : UINT {
   // Display states reached by a service start or stop are waiting; the
   // message carries nothing.
   WM_SERVICE_FLOW_STATE = WM_APP + 2,
+  // The memory watchdog's check has ended on its thread; carries nothing.
+  WM_MEMORY_CHECKED = WM_APP + 3,
 };

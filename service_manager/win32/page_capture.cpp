@@ -17,6 +17,21 @@ static_assert(WM_OPEN_ADD_RECORD == static_cast<UINT>(ToolbarMessage::OpenAddRec
 static_assert(WM_SESSION_REFRESH == static_cast<UINT>(ToolbarMessage::SessionRefresh));
 static_assert(WM_SESSION_CLEAR == static_cast<UINT>(ToolbarMessage::SessionClear));
 
+// The system's own text for `error`, in the user's language (language 0:
+// the thread's, then the user's, then the system's), without its line end.
+// A code the system has no text for still gets a text that names it.
+std::string SystemErrorText(DWORD error) {
+  char* message = nullptr;
+  const DWORD length =
+      FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, reinterpret_cast<char*>(&message), 0, nullptr);
+  std::string text = length && message ? std::string(message, length) : std::string();
+  if (message) LocalFree(message);
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  if (text.empty()) text = "错误代码 " + std::to_string(error);
+  return text;
+}
+
 }  // namespace
 
 PageCapture::PageCapture(Dialog& window, const ProductSettings& settings, InternetPort& internet,
@@ -55,10 +70,13 @@ void PageCapture::OnCloseTimer() {
   forms.DestroyClosingWindows();
 }
 
+void PageCapture::AnswerToolbar() {
+  // Outside a message sent by another thread this does nothing.
+  ReplyMessage(kToolbarMessageResult);
+}
+
 void PageCapture::ShowMissingBlockError(std::uint32_t error) {
-  // The text is the program's string numbered by the system error code; it
-  // holds none for such codes, so the box only tells that the block failed.
-  window.ShowMessageBox(Dialog::LoadResourceString(static_cast<int>(error)), window.Caption(), MB_OK);
+  window.ShowMessageBox(SystemErrorText(error), window.Caption(), MB_OK);
 }
 
 void PageCapture::ApplySessionCookie(const std::string& cookies) {
@@ -67,11 +85,11 @@ void PageCapture::ApplySessionCookie(const std::string& cookies) {
 
 void PageCapture::ClearSession() { ::ClearSession(internet, settings, submitter.sessionId); }
 
-bool PageCapture::PreparePage(const std::string& pageText) {
-  submitter.pageText = pageText;
-  submitter.owner = &link;
-  return submitter.PreparePage();
+void PageCapture::SavePageAutomatically(std::string pageText) {
+  submitter.SavePageAutomatically(std::move(pageText), &link);
 }
+
+void PageCapture::LookUpDefaultForm(std::string pageText) { submitter.LookUpDefaultForm(std::move(pageText)); }
 
 std::unique_ptr<FormWindow> PageCapture::CreateFormWindow() {
   auto created = std::make_unique<CDlgWebPage>(forms, showTrayNotice);

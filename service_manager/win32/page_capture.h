@@ -38,15 +38,12 @@ class PageCapture final : private ToolbarChannelHost, private FormWindowHost {
 
  private:
   // ToolbarChannelHost
+  void AnswerToolbar() override;
   void ShowMissingBlockError(std::uint32_t error) override;
   void ApplySessionCookie(const std::string& cookies) override;
   void ClearSession() override;
-  bool PreparePage(const std::string& pageText) override;
-  void StartWorker() override { submitter.StartWorker(); }
-  void ShowTrayNotice(const std::string& message, const std::string& title,
-                      const std::string& encodingFlag) override {
-    showTrayNotice(message, title, encodingFlag);
-  }
+  void SavePageAutomatically(std::string pageText) override;
+  void LookUpDefaultForm(std::string pageText) override;
   // FormWindowHost
   std::unique_ptr<FormWindow> CreateFormWindow() override;
   std::string PageAddress(FormPageKind page) override;

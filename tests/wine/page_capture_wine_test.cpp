@@ -60,6 +60,17 @@ class PageCaptureProgram : public ::testing::Test {
 
   std::string Title() const { return std::string(kProduct) + "服务管理器"; }
 
+  // The toolbar has its answer before the window acts on it: the program's
+  // windows of `caption` once there are `count` of them, `visible` shown.
+  std::vector<HWND> WindowsOnceThere(const std::string& caption, std::size_t count, int visible) {
+    std::vector<HWND> windows;
+    EXPECT_TRUE(WaitFor([&] {
+      windows = TopLevelWindows(manager->Id(), "", caption);
+      return windows.size() == count && CountVisible(windows, true) == visible;
+    })) << caption << ": " << windows.size() << " windows, " << CountVisible(windows, true) << " shown";
+    return windows;
+  }
+
   // Starts the test toolbar with `arguments`; its result line goes to a file.
   std::unique_ptr<ProgramProcess> StartToolbar(const std::string& arguments) {
     ++toolbarRuns;
@@ -85,11 +96,8 @@ class PageCaptureProgram : public ::testing::Test {
 
 TEST_F(PageCaptureProgram, SessionRefreshPreloadsBothFormWindowsHidden) {
   EXPECT_EQ(RunToolbar("--message refresh --sender 2 --field \"a=1; JSESSIONID=standin-session\""), "result 1\r\n");
-  const auto addRecord = TopLevelWindows(manager->Id(), "", "添加数据");
-  const auto entry = TopLevelWindows(manager->Id(), "", "网页快照保存");
-  EXPECT_EQ(addRecord.size(), 1u);
-  EXPECT_EQ(entry.size(), 1u);
-  EXPECT_EQ(CountVisible(addRecord, true) + CountVisible(entry, true), 0);
+  const auto addRecord = WindowsOnceThere("添加数据", 1, 0);
+  const auto entry = WindowsOnceThere("网页快照保存", 1, 0);
 
   // Again: the same two windows are reloaded, none is added.
   EXPECT_EQ(RunToolbar("--message refresh --sender 2 --field \"JSESSIONID=standin-session\""), "result 1\r\n");
@@ -99,15 +107,10 @@ TEST_F(PageCaptureProgram, SessionRefreshPreloadsBothFormWindowsHidden) {
 
 TEST_F(PageCaptureProgram, AddRecordShowsOneWindowAndLeavesOneHiddenAndTheProgramEndsCleanly) {
   EXPECT_EQ(RunToolbar("--message add --sender 5 --field \"JSESSIONID=standin-session\""), "result 1\r\n");
-  auto windows = TopLevelWindows(manager->Id(), "", "添加数据");
-  EXPECT_EQ(windows.size(), 2u);
-  EXPECT_EQ(CountVisible(windows, true), 1);
-  EXPECT_EQ(CountVisible(windows, false), 1);
+  auto windows = WindowsOnceThere("添加数据", 2, 1);
 
   EXPECT_EQ(RunToolbar("--message add --sender 5 --field \"JSESSIONID=standin-session\""), "result 1\r\n");
-  windows = TopLevelWindows(manager->Id(), "", "添加数据");
-  EXPECT_EQ(windows.size(), 3u);
-  EXPECT_EQ(CountVisible(windows, false), 1);
+  windows = WindowsOnceThere("添加数据", 3, 2);
 
   // Closing both shown windows within 100 ms destroys both.
   for (HWND window : windows)
@@ -120,24 +123,62 @@ TEST_F(PageCaptureProgram, AddRecordShowsOneWindowAndLeavesOneHiddenAndTheProgra
   EXPECT_EQ(manager->ExitCode(), 0u);
 }
 
-TEST_F(PageCaptureProgram, SessionClearForAMissingBlockShowsTheErrorBoxAndChangesNothing) {
+// The longest text of the box's static controls: its message.
+std::string BoxMessage(HWND box) {
+  std::string longest;
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    char className[32] = {};
+    GetClassNameA(child, className, sizeof className);
+    const std::string text = TextOf(child);
+    if (lstrcmpiA(className, "Static") == 0 && text.size() > longest.size()) longest = text;
+  }
+  return longest;
+}
+
+TEST_F(PageCaptureProgram, AMissingBlockIsAnsweredAtOnceAndTheBoxTellsTheSystemsText) {
   SetProductValue("autoflag", "1");
-  auto toolbar = StartToolbar("--message clear --sender 77 --no-block");
-  HWND box = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    for (HWND candidate : TopLevelWindows(manager->Id(), "#32770", ""))
-      if (candidate != mainWindow && IsWindowVisible(candidate)) box = candidate;
-    return box != nullptr;
-  }));
-  EXPECT_FALSE(toolbar->Ended(0));  // the toolbar waits for the box
-  PostMessageA(box, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(toolbar->Ended());
-  EXPECT_EQ(stand_in::ReadWholeFile(ResultFile()), "result 1\r\n");
+  for (const char* message : {"clear", "autosave"}) {
+    SCOPED_TRACE(message);
+    auto toolbar = StartToolbar(std::string("--message ") + message + " --sender 77 --no-block");
+    // The toolbar has its answer while the box is still shown.
+    ASSERT_TRUE(toolbar->Ended());
+    EXPECT_EQ(stand_in::ReadWholeFile(ResultFile()), "result 1\r\n");
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      for (HWND candidate : TopLevelWindows(manager->Id(), "#32770", ""))
+        if (candidate != mainWindow && IsWindowVisible(candidate)) box = candidate;
+      return box != nullptr;
+    }));
+    // ERROR_FILE_NOT_FOUND in the system's words, whatever the language.
+    EXPECT_GE(BoxMessage(box).size(), 4u) << BoxMessage(box);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }));
+  }
   EXPECT_EQ(ProductValue("autoflag"), "1");
 
   // With its block the session is forgotten.
   EXPECT_EQ(RunToolbar("--message clear --sender 77"), "result 1\r\n");
-  EXPECT_EQ(ProductValue("autoflag"), "0");
+  EXPECT_TRUE(WaitFor([] { return ProductValue("autoflag") == "0"; }));
+}
+
+TEST_F(PageCaptureProgram, AnAutosaveIsAnsweredAtOnceWhileTheServerTakesSecondsAndTheRecordStillArrives) {
+  ASSERT_TRUE(server->SetOptions("--answer-delay=2000\n"));
+  ASSERT_TRUE(server->StartProcess());
+  EXPECT_EQ(RunToolbar("--message refresh --sender 3 --field \"JSESSIONID=standin-session\""), "result 1\r\n");
+  const std::string result =
+      RunToolbar("--time --message autosave --sender 3 --field 1 --field http://slow/ --field 慢 --field 内容");
+  ASSERT_EQ(result.rfind("result 1 ms ", 0), 0u) << result;
+  // Each of the four lookups and the POST takes two seconds at the server.
+  EXPECT_LT(std::stoul(result.substr(12)), 1000ul) << result;
+  // The window keeps answering while the worker waits for the server.
+  DWORD_PTR ignored = 0;
+  EXPECT_NE(SendMessageTimeoutA(mainWindow, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored), 0);
+
+  std::vector<stand_in::KeptRecord> records;
+  ASSERT_TRUE(WaitFor([&] { return !(records = server->ReadRecords()).empty(); }, 40000));
+  ASSERT_EQ(records.size(), 1u);
+  const auto utf8 = [](const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); };
+  EXPECT_NE(records[0].body.find("<![CDATA[0\r\n" + utf8(u8"内容") + "]]>"), std::string::npos) << records[0].body;
 }
 
 TEST_F(PageCaptureProgram, AutosaveBlockReachesTheRestServiceAsOneRecordWithTheExactText) {
@@ -189,19 +230,19 @@ TEST_F(PageCaptureProgram, ASenderWithAWindowIsRefilledInsteadOfSaved) {
   EXPECT_EQ(RunToolbar("--message open --sender 6 --field 0 --field http://p/ --field 标题 "
                        "--field \"JSESSIONID=standin-session\""),
             "result 1\r\n");
-  auto windows = TopLevelWindows(manager->Id(), "", "网页快照保存");
-  EXPECT_EQ(CountVisible(windows, true), 1);
+  // The shown window and the preloaded one that replaces it.
+  const auto windows = WindowsOnceThere("网页快照保存", 2, 1);
 
   SetProductValue("showdlg", "0");
   EXPECT_EQ(RunToolbar("--message autosave --sender 6 --field 1 --field http://q/ --field 新 --field 内容"),
             "result 1\r\n");
-  EXPECT_EQ(TopLevelWindows(manager->Id(), "", "网页快照保存").size(), windows.size());
-  // Another sender is saved.
+  // Another sender is saved; the window handles the two in order.
   EXPECT_EQ(RunToolbar("--message autosave --sender 7 --field 1 --field http://q/ --field 新 --field 内容"),
             "result 1\r\n");
   ASSERT_TRUE(WaitFor([&] { return server->ReadRecords().size() == 1u; }));
   Sleep(300);
   EXPECT_EQ(server->ReadRecords().size(), 1u);
+  EXPECT_EQ(TopLevelWindows(manager->Id(), "", "网页快照保存").size(), windows.size());
 }
 
 }  // namespace

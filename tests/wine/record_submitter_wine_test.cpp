@@ -124,7 +124,7 @@ std::vector<std::string> RequestHeads(const std::string& log, const std::string&
 TEST_F(RecordSubmitterWithStandIn, AChinesePageBecomesOneRecordHoldingExactlyTheCapturedText) {
   // Narrow literals are GBK bytes, as the toolbar writes them.
   const std::string block = "0\r\nhttp://example.cn/新闻?id=1&x=]]>\r\n网页标题 ]]> 测试\r\n第一行\r\n第二行 ]]> 完";
-  ASSERT_TRUE(submitter->SavePageAutomatically(block, &owner.link));
+  submitter->SavePageAutomatically(block, &owner.link);
   Finish();
 
   const auto records = server->ReadRecords();
@@ -138,13 +138,14 @@ TEST_F(RecordSubmitterWithStandIn, AChinesePageBecomesOneRecordHoldingExactlyThe
   EXPECT_NE(records[0].body.find("<pagetitle><![CDATA[" + Utf8(u8"网页标题 ]]]]><![CDATA[> 测试") + "]]></pagetitle>"),
             std::string::npos);
 
-  EXPECT_EQ(owner.Notices(), (std::vector<Notice>{{utf8Page.title, "保存成功", "0"}}));
+  EXPECT_EQ(owner.Notices(),
+            (std::vector<Notice>{{utf8Page.title, "正在处理", "0"}, {utf8Page.title, "保存成功", "0"}}));
   EXPECT_EQ(owner.captureMessages, 0);
 
   // The session travels as path parameter and as WinInet's cookie.
   const std::string log = server->ReadRequestLog();
   const auto lookups = RequestHeads(log, std::string("GET /vellumo/html/form/addRecordWebPage.jsp;jsessionid=") + kSession + " ");
-  ASSERT_EQ(lookups.size(), 2u);  // on the window thread and on the worker
+  ASSERT_EQ(lookups.size(), 2u);  // before "正在处理" and afresh before the POST
   for (const auto& head : lookups) EXPECT_NE(head.find(std::string("JSESSIONID=") + kSession), std::string::npos) << head;
   const auto posts = RequestHeads(log, "POST /vellumo/service/s/standin-space-1/forms/standin-form-1/records");
   ASSERT_EQ(posts.size(), 1u);
@@ -152,8 +153,8 @@ TEST_F(RecordSubmitterWithStandIn, AChinesePageBecomesOneRecordHoldingExactlyThe
 }
 
 TEST_F(RecordSubmitterWithStandIn, TwoPagesInQuickSuccessionAreBothStoredInOrder) {
-  ASSERT_TRUE(submitter->SavePageAutomatically("0\r\nhttp://a/\r\n一\r\n甲", &owner.link));
-  ASSERT_TRUE(submitter->SavePageAutomatically("1\r\nhttp://b/\r\n二\r\n乙", &owner.link));
+  submitter->SavePageAutomatically("0\r\nhttp://a/\r\n一\r\n甲", &owner.link);
+  submitter->SavePageAutomatically("1\r\nhttp://b/\r\n二\r\n乙", &owner.link);
   Finish();
   const auto records = server->ReadRecords();
   ASSERT_EQ(records.size(), 2u);
@@ -165,7 +166,7 @@ TEST_F(RecordSubmitterWithStandIn, TwoPagesInQuickSuccessionAreBothStoredInOrder
 
 TEST_F(RecordSubmitterWithStandIn, InvalidBytesAreStoredAsReplacementsWithNothingCutShort) {
   // A lead byte with an invalid trail byte, and a lead byte that ends the page.
-  ASSERT_TRUE(submitter->SavePageAutomatically("0\r\nu\r\nt\r\n前\x81\x7F后\xB1", &owner.link));
+  submitter->SavePageAutomatically("0\r\nu\r\nt\r\n前\x81\x7F后\xB1", &owner.link);
   Finish();
   const auto records = server->ReadRecords();
   ASSERT_EQ(records.size(), 1u);
@@ -181,9 +182,9 @@ TEST_F(RecordSubmitterWithStandIn, InvalidBytesAreStoredAsReplacementsWithNothin
 
 TEST_F(RecordSubmitterWithStandIn, ARefusalWithAnErrorElementShowsItsInfoAndHandsNothingOver) {
   ASSERT_TRUE(server->SetAnswer("record", "200\n\n" + Utf8(u8"<error><info>表单已满</info></error>")));
-  ASSERT_TRUE(submitter->SavePageAutomatically("0\r\nu\r\nt\r\nc", &owner.link));
+  submitter->SavePageAutomatically("0\r\nu\r\nt\r\nc", &owner.link);
   Finish();
-  EXPECT_EQ(owner.Notices(), (std::vector<Notice>{{Utf8(u8"表单已满"), "错误", "0"}}));
+  EXPECT_EQ(owner.Notices(), (std::vector<Notice>{{"t", "正在处理", "0"}, {Utf8(u8"表单已满"), "错误", "0"}}));
   EXPECT_EQ(owner.captureMessages, 0);
 }
 
@@ -198,9 +199,9 @@ class FailedPostWithStandIn : public RecordSubmitterWithStandIn,
 
 TEST_P(FailedPostWithStandIn, ShowsTheReplyAndHandsThePageToTheWindow) {
   ASSERT_TRUE(server->SetAnswer("record", GetParam().answer));
-  ASSERT_TRUE(submitter->SavePageAutomatically("0\r\nhttp://a/页\r\n标题\r\n内容\r\n下一行", &owner.link));
+  submitter->SavePageAutomatically("0\r\nhttp://a/页\r\n标题\r\n内容\r\n下一行", &owner.link);
   Finish();
-  EXPECT_EQ(owner.Notices(), (std::vector<Notice>{{GetParam().notice, "错误", "0"}}));
+  EXPECT_EQ(owner.Notices(), (std::vector<Notice>{{Utf8(u8"标题"), "正在处理", "0"}, {GetParam().notice, "错误", "0"}}));
   ASSERT_EQ(owner.shown.size(), 1u);
   EXPECT_EQ(owner.shown[0].pendingUrl, "http://a/页");
   EXPECT_EQ(owner.shown[0].pendingTitle, "标题");
@@ -213,12 +214,12 @@ INSTANTIATE_TEST_SUITE_P(Answers, FailedPostWithStandIn,
                                            FailedPost{"EmptyBody", "200\n\n", ""}),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(RecordSubmitterWithStandIn, AServerGoneBeforeTheWorkerLooksUpHandsThePageOverSilently) {
-  submitter->pageText = "0\r\nu\r\nt\r\nc";
-  submitter->owner = &owner.link;
-  ASSERT_TRUE(submitter->PreparePage());
+TEST_F(RecordSubmitterWithStandIn, AServerGoneHandsAPageKeptFromAnEarlierRunOverSilently) {
   server->StopProcess();  // the worker finds nobody listening
-  submitter->StartWorker();
+  SpooledPage kept;
+  kept.page = {"0", "u", "t", "c"};
+  kept.sessionId = kSession;
+  submitter->ResumePages({kept}, &owner.link, [](const std::string&) {});
   Finish();
   EXPECT_TRUE(owner.Notices().empty());
   EXPECT_EQ(owner.shown.size(), 1u);
@@ -227,7 +228,7 @@ TEST_F(RecordSubmitterWithStandIn, AServerGoneBeforeTheWorkerLooksUpHandsThePage
 TEST_F(RecordSubmitterWithStandIn, ShutdownWhileAHandOverIsUnderWayNeitherHangsNorReachesTheGoneWindow) {
   ASSERT_TRUE(server->SetAnswer("record", "500\n\nbroken"));
   for (int page = 0; page < 3; ++page)
-    ASSERT_TRUE(submitter->SavePageAutomatically("0\r\nu\r\nt\r\nc", &owner.link));
+    submitter->SavePageAutomatically("0\r\nu\r\nt\r\nc", &owner.link);
   // The window goes while the worker's send to it waits on this thread,
   // which handles nothing until the submitter waits for its worker.
   const DWORD sent = GetTickCount();

@@ -29,7 +29,12 @@ bool SharedMemoryReader::ReadSection(const std::string& name, std::string& text,
   ScopedKernelHandle section = OpenSection(name, error);
   if (!section.IsValid()) return false;
   ScopedMappedView view(MapViewOfFile(section.Get(), FILE_MAP_READ, 0, 0, 0));
-  text = view.IsValid() ? BlockText(static_cast<const char*>(view.Get()), ViewSize(view.Get())) : std::string();
+  if (!view.IsValid()) {
+    // Read as empty it would be saved as an empty page: it is a failure.
+    error = GetLastError();
+    return false;
+  }
+  text = BlockText(static_cast<const char*>(view.Get()), ViewSize(view.Get()));
   return true;
 }
 

@@ -16,8 +16,35 @@ struct WorkerThread::Run {
 namespace {
 
 unsigned __stdcall RunWork(void* argument) {
-  static_cast<std::function<void()>*>(argument)->operator()();
+  try {
+    static_cast<std::function<void()>*>(argument)->operator()();
+  } catch (...) {
+    // Nothing may leave a thread procedure: it would end the program.
+  }
   return 0;
+}
+
+// Waits for `thread` until `deadline` (GetTickCount64), handling only the
+// messages sent to the waiting thread; posted ones stay queued for the loop.
+bool WaitHandlingSentMessages(HANDLE thread, ULONGLONG deadline, bool bounded) {
+  for (;;) {
+    DWORD timeout = INFINITE;
+    if (bounded) {
+      const ULONGLONG now = GetTickCount64();
+      timeout = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+    }
+    const DWORD woken = MsgWaitForMultipleObjects(1, &thread, FALSE, timeout, QS_SENDMESSAGE);
+    if (woken == WAIT_OBJECT_0) return true;
+    if (woken == WAIT_OBJECT_0 + 1) {
+      MSG message;
+      PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+      continue;
+    }
+    if (woken == WAIT_TIMEOUT) return false;
+    // The wait itself failed: the thread still reads its work, so it must
+    // have ended before that goes.
+    return WaitForSingleObject(thread, bounded ? timeout : INFINITE) == WAIT_OBJECT_0;
+  }
 }
 
 }  // namespace
@@ -39,15 +66,14 @@ bool WorkerThread::Start(std::function<void()> work) {
 
 void WorkerThread::Wait() {
   if (!run) return;
-  HANDLE thread = run->thread.Get();
-  DWORD woken;
-  while ((woken = MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE)) ==
-         WAIT_OBJECT_0 + 1) {
-    // Handles the sent messages only; posted ones stay queued for the loop.
-    MSG message;
-    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-  }
-  // The thread still reads its work: it must have ended before that goes.
-  if (woken == WAIT_FAILED) WaitForSingleObject(thread, INFINITE);
+  WaitHandlingSentMessages(run->thread.Get(), 0, false);
   run.reset();
+}
+
+bool WorkerThread::WaitFor(std::chrono::milliseconds bound) {
+  if (!run) return true;
+  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(bound.count() > 0 ? bound.count() : 0);
+  if (!WaitHandlingSentMessages(run->thread.Get(), deadline, true)) return false;
+  run.reset();
+  return true;
 }

@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "capture_fixture.h"
 #include "record_entry.h"
+#include "temp_spool_folder.h"
 #include "utf8.h"
 
 namespace {
@@ -106,12 +110,12 @@ class RecordSubmitterTest : public ::testing::Test, protected CaptureInstallatio
 
 TEST_F(RecordSubmitterTest, SavesThePageAsARecordOfTheDefaultFormAndShowsItsTitle) {
   // "标题" and "正文" in GB18030.
-  ASSERT_TRUE(submitter->SavePageAutomatically(Block("0", "http://a/", "\xB1\xEA\xCC\xE2", "\xD5\xFD\xCE\xC4"), &owner));
+  submitter->SavePageAutomatically(Block("0", "http://a/", "\xB1\xEA\xCC\xE2", "\xD5\xFD\xCE\xC4"), &owner);
   Finish();
 
   const std::string entry = "http://127.0.0.1:8087/vellumo/html/form/addRecordWebPage.jsp;jsessionid=S1";
   const std::string form = "http://127.0.0.1:8087/vellumo/service/s/s-1/forms/f-1";
-  // Looked up on the window thread, then afresh on the worker.
+  // Looked up, told, then looked up afresh before the POST.
   EXPECT_EQ(GetUrls(), (std::vector<std::string>{entry, form, entry, form}));
   for (const auto& get : internet.Named("OpenUrl")) EXPECT_EQ(get.more, "");
   ASSERT_EQ(internet.Named("OpenRequest").size(), 1u);
@@ -120,7 +124,8 @@ TEST_F(RecordSubmitterTest, SavesThePageAsARecordOfTheDefaultFormAndShowsItsTitl
   ASSERT_EQ(Posts().size(), 1u);
   EXPECT_EQ(Posts()[0].more,
             BuildEntryXml("f-1", {"pc", "pt", "pu"}, {"0", "http://a/", Utf8(u8"标题"), Utf8(u8"正文")}));
-  EXPECT_EQ(owner.notices, (std::vector<Notice>{{Utf8(u8"标题"), "保存成功", "0"}}));
+  EXPECT_EQ(owner.notices,
+            (std::vector<Notice>{{Utf8(u8"标题"), "正在处理", "0"}, {Utf8(u8"标题"), "保存成功", "0"}}));
   EXPECT_TRUE(owner.handedOver.empty());
 }
 
@@ -132,24 +137,27 @@ struct LookupCase {
 
 class FailedLookup : public RecordSubmitterTest, public ::testing::WithParamInterface<LookupCase> {};
 
-TEST_P(FailedLookup, OnTheWindowThreadStartsNoSaveAndShowsNothing) {
+TEST_P(FailedLookup, ForANewPageShowsTheHintAndSavesNothing) {
   Route("addRecordWebPage.jsp", 200, GetParam().entryReply);
   Route("/forms/f-1", 200, GetParam().formReply);
-  EXPECT_FALSE(submitter->SavePageAutomatically(Block("0", "u", "t", "c"), &owner));
+  submitter->SavePageAutomatically(Block("0", "u", "t", "c"), &owner);
   Finish();
   EXPECT_TRUE(internet.Named("OpenRequest").empty());
-  EXPECT_TRUE(owner.notices.empty());
+  EXPECT_EQ(owner.notices, (std::vector<Notice>{{kNoDefaultFormHint, "错误", "1"}}));
   EXPECT_TRUE(owner.handedOver.empty());
 }
 
-TEST_P(FailedLookup, OnTheWorkerOnlyHandsThePageOverSilently) {
-  submitter->pageText = Block("0", "http://a/", "\xB1\xEA\xCC\xE2", "c\r\nd");
-  submitter->owner = &owner;
-  ASSERT_TRUE(submitter->PreparePage());
+TEST_P(FailedLookup, ForAPageKeptFromAnEarlierRunHandsItOverSilently) {
+  SpooledPage kept;
+  kept.page = {"0", "http://a/", Utf8(u8"标题"), "c\r\nd"};
+  kept.sessionId = "S1";
+  kept.file = "page00000003.spool";
+  std::vector<std::string> forgotten;
   Route("addRecordWebPage.jsp", 200, GetParam().entryReply);
   Route("/forms/f-1", 200, GetParam().formReply);
-  submitter->StartWorker();
+  submitter->ResumePages({kept}, &owner, [&](const std::string& file) { forgotten.push_back(file); });
   Finish();
+  EXPECT_EQ(forgotten, (std::vector<std::string>{"page00000003.spool"}));
   EXPECT_TRUE(internet.Named("OpenRequest").empty());
   EXPECT_TRUE(owner.notices.empty());
   ASSERT_EQ(owner.handedOver.size(), 1u);
@@ -168,13 +176,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RecordSubmitterTest, TheWindowPreferenceHandsOverPagesOfModeZeroOnly) {
   SetAppSetting("showdlg", "1");
-  ASSERT_TRUE(submitter->SavePageAutomatically(Block("0", "u", "t0", "c"), &owner));
-  ASSERT_TRUE(submitter->SavePageAutomatically(Block("1", "u", "t1", "c"), &owner));
+  submitter->SavePageAutomatically(Block("0", "u", "t0", "c"), &owner);
+  submitter->SavePageAutomatically(Block("1", "u", "t1", "c"), &owner);
   Finish();
   ASSERT_EQ(owner.handedOver.size(), 1u);
   EXPECT_EQ(owner.handedOver[0].pendingTitle, "t0");
   EXPECT_EQ(Posts().size(), 1u);
-  EXPECT_EQ(owner.notices, (std::vector<Notice>{{"t1", "保存成功", "0"}}));
+  EXPECT_EQ(owner.notices, (std::vector<Notice>{{"t0", "正在处理", "0"}, {"t1", "正在处理", "0"}, {"t1", "保存成功", "0"}}));
 }
 
 struct PostCase {
@@ -189,9 +197,9 @@ class PostReply : public RecordSubmitterTest, public ::testing::WithParamInterfa
 
 TEST_P(PostReply, ShowsTheErrorAndHandsOverUnlessTheServerRefusedTheRecord) {
   Route("/records?", GetParam().status, GetParam().reply);
-  ASSERT_TRUE(submitter->SavePageAutomatically(Block("0", "u", "t", "c"), &owner));
+  submitter->SavePageAutomatically(Block("0", "u", "t", "c"), &owner);
   Finish();
-  EXPECT_EQ(owner.notices, (std::vector<Notice>{{GetParam().notice, "错误", "0"}}));
+  EXPECT_EQ(owner.notices, (std::vector<Notice>{{"t", "正在处理", "0"}, {GetParam().notice, "错误", "0"}}));
   EXPECT_EQ(owner.handedOver.size(), GetParam().handedOver ? 1u : 0u);
 }
 
@@ -206,43 +214,199 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RecordSubmitterTest, AConnectionFailureShowsTheClientsTextAndHandsOver) {
   internet.failing = {"Connect"};
-  ASSERT_TRUE(submitter->SavePageAutomatically(Block("0", "u", "t", "c"), &owner));
+  submitter->SavePageAutomatically(Block("0", "u", "t", "c"), &owner);
   Finish();
-  EXPECT_EQ(owner.notices, (std::vector<Notice>{{Utf8(u8"无法连接到目标服务器"), "错误", "0"}}));
+  EXPECT_EQ(owner.notices,
+            (std::vector<Notice>{{"t", "正在处理", "0"}, {Utf8(u8"无法连接到目标服务器"), "错误", "0"}}));
   EXPECT_EQ(owner.handedOver.size(), 1u);
 }
 
 TEST_F(RecordSubmitterTest, AnExceptionInTheWorkerShowsItsTextOrTheErrorInfoItHolds) {
   SetAppSetting("showdlg", "1");  // mode "0" pages go to the hand-over, which throws
   owner.throwOnHandOver = "boom";
-  ASSERT_TRUE(submitter->SavePageAutomatically(Block("0", "u", "t", "c"), &owner));
+  submitter->SavePageAutomatically(Block("0", "u", "t", "c"), &owner);
   Finish();
   submitter = std::make_unique<CRecordSubmitter>(internet, settings);
   owner.throwOnHandOver = "x<error><info>busy</info></error>";
-  ASSERT_TRUE(submitter->SavePageAutomatically(Block("0", "u", "t", "c"), &owner));
+  submitter->SavePageAutomatically(Block("0", "u", "t", "c"), &owner);
   Finish();
-  EXPECT_EQ(owner.notices, (std::vector<Notice>{{"boom", "错误", "0"}, {"busy", "错误", "0"}}));
+  EXPECT_EQ(owner.notices, (std::vector<Notice>{{"t", "正在处理", "0"},
+                                                {"boom", "错误", "0"},
+                                                {"t", "正在处理", "0"},
+                                                {"busy", "错误", "0"}}));
 }
 
 TEST_F(RecordSubmitterTest, APageArrivingWhileTheWorkerRunsIsSavedAfterItWithItsOwnFields) {
   owner.holdFirstNotice = true;
-  ASSERT_TRUE(submitter->SavePageAutomatically(Block("0", "http://one/", "one", "first"), &owner));
+  submitter->SavePageAutomatically(Block("0", "http://one/", "one", "first"), &owner);
   owner.WaitUntilHeld();  // the worker is inside the first save
   submitter->sessionId = "S2";
   Route("addRecordWebPage.jsp;jsessionid=S2", 200, kEntryReply);
-  ASSERT_TRUE(submitter->SavePageAutomatically(Block("0", "http://two/", "two", "second"), &owner));
+  submitter->SavePageAutomatically(Block("0", "http://two/", "two", "second"), &owner);
   owner.Release();
   Finish();
 
   ASSERT_EQ(Posts().size(), 2u);
   EXPECT_EQ(Posts()[0].more, BuildEntryXml("f-1", {"pc", "pt", "pu"}, {"0", "http://one/", "one", "first"}));
   EXPECT_EQ(Posts()[1].more, BuildEntryXml("f-1", {"pc", "pt", "pu"}, {"0", "http://two/", "two", "second"}));
-  EXPECT_EQ(owner.notices, (std::vector<Notice>{{"one", "保存成功", "0"}, {"two", "保存成功", "0"}}));
+  EXPECT_EQ(owner.notices, (std::vector<Notice>{{"one", "正在处理", "0"},
+                                                {"one", "保存成功", "0"},
+                                                {"two", "正在处理", "0"},
+                                                {"two", "保存成功", "0"}}));
   // Each page kept the session it came with.
   const auto urls = GetUrls();
   EXPECT_EQ(std::count(urls.begin(), urls.end(),
                        "http://127.0.0.1:8087/vellumo/html/form/addRecordWebPage.jsp;jsessionid=S2"),
             2);
+}
+
+// A server that answers only while its gate is open: each request waits
+// there, as on a slow link. The worker is the only caller, so the recorded
+// calls are read once it has stopped.
+class SlowInternet : public FakeInternet {
+ public:
+  InternetHandle OpenUrl(InternetHandle session, const std::string& url, const std::string& headers,
+                         std::uint32_t flags, std::uintptr_t context) override {
+    Pass();
+    return FakeInternet::OpenUrl(session, url, headers, flags, context);
+  }
+  bool SendRequest(InternetHandle request, const std::string& headers, const std::string& data) override {
+    Pass();
+    return FakeInternet::SendRequest(request, headers, data);
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex);
+    open = true;
+    changed.notify_all();
+  }
+  // Until a request waits at the closed gate.
+  void WaitUntilWaiting() {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return waiting > 0; });
+  }
+
+ private:
+  void Pass() {
+    std::unique_lock<std::mutex> lock(mutex);
+    ++waiting;
+    changed.notify_all();
+    changed.wait(lock, [&] { return open; });
+    --waiting;
+  }
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = false;
+  int waiting = 0;
+};
+
+class SlowServerTest : public ::testing::Test {
+ protected:
+  SlowServerTest() {
+    registry.SetString(kProductKey, "Path", folder.Path());
+    folder.Write("webpage.config", "[vellumo]\r\npath1=127.0.0.1:8087\r\n");
+    internet.routes = {{"addRecordWebPage.jsp", {200, kEntryReply}},
+                       {"/records?", {201, "<entry><id>record-1</id></entry>"}},
+                       {"/forms/f-1", {200, kFormReply}}};
+    submitter->sessionId = "S1";
+  }
+  void Finish() { submitter.reset(); }
+  std::vector<std::string> PostedContents() const {
+    std::vector<std::string> contents;
+    for (const auto& post : internet.Named("SendRequest")) contents.push_back(post.more);
+    return contents;
+  }
+  std::string Body(const std::string& url, const std::string& title, const std::string& content) const {
+    return BuildEntryXml("f-1", {"pc", "pt", "pu"}, {"0", url, title, content});
+  }
+
+  TempFolder folder;
+  FakeRegistry registry;
+  SharedRegistry sharedRegistry{registry};
+  SlowInternet internet;
+  ProductSettings settings{sharedRegistry, ServiceManagerConstants()};
+  FakeOwner owner;
+  std::unique_ptr<CRecordSubmitter> submitter = std::make_unique<CRecordSubmitter>(internet, settings);
+  TempSpoolFolder spoolFolder;
+  PageSpool spool{spoolFolder, PlatformFileSave()};
+};
+
+TEST_F(SlowServerTest, AQueuedSaveReturnsBeforeAnyRequestAndTheWorkerMakesThemAll) {
+  // With the gate shut, a lookup on the calling thread would never return.
+  auto queued = std::async(std::launch::async,
+                           [&] { submitter->SavePageAutomatically(Block("0", "http://a/", "t", "c"), &owner); });
+  ASSERT_EQ(queued.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  internet.WaitUntilWaiting();
+  EXPECT_TRUE(owner.notices.empty());
+  internet.Open();
+  Finish();
+  EXPECT_EQ(PostedContents(), (std::vector<std::string>{Body("http://a/", "t", "c")}));
+  EXPECT_EQ(owner.notices, (std::vector<Notice>{{"t", "正在处理", "0"}, {"t", "保存成功", "0"}}));
+}
+
+TEST_F(SlowServerTest, AtTheEndTheUnsavedPagesAreSpooledAndTheNextStartSavesThem) {
+  submitter->SavePageAutomatically(Block("0", "http://1/", "one", "first"), &owner);
+  internet.WaitUntilWaiting();  // the worker holds page one, in its lookup
+  submitter->sessionId = "S2";
+  submitter->SavePageAutomatically(Block("0", "http://2/", "two", "second\r\nline"), &owner);
+  submitter->LookUpDefaultForm(Block("0", "http://3/", "three", "JSESSIONID=S2"));
+
+  bool ended = true;
+  const std::vector<SpooledPage> left = submitter->FinishSaves(std::chrono::milliseconds(200), ended);
+  EXPECT_FALSE(ended);
+  // The page in the worker's hands and the queued save; a lookup is no page.
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(spool.Keep(left), 2u);
+  // A page arriving now is not taken: the program is ending.
+  submitter->SavePageAutomatically(Block("0", "http://4/", "four", "late"), &owner);
+  internet.Open();
+  Finish();
+  // Page one may still have reached the server; nothing after it did.
+  EXPECT_LE(PostedContents().size(), 1u);
+
+  const std::vector<SpooledPage> kept = spool.ReadAll();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].page.url, "http://1/");
+  EXPECT_EQ(kept[0].sessionId, "S1");
+  EXPECT_EQ(kept[1].page.content, "second\r\nline");
+  EXPECT_EQ(kept[1].sessionId, "S2");
+
+  // The next start: both are saved, each with its own session, and leave the spool.
+  internet.calls.clear();
+  internet.routes.push_back({"addRecordWebPage.jsp;jsessionid=S2", {200, kEntryReply}});
+  submitter = std::make_unique<CRecordSubmitter>(internet, settings);
+  submitter->ResumePages(kept, &owner, [&](const std::string& file) { spool.Forget(file); });
+  Finish();
+  EXPECT_EQ(PostedContents(),
+            (std::vector<std::string>{Body("http://1/", "one", "first"), Body("http://2/", "two", "second\r\nline")}));
+  EXPECT_TRUE(spool.ReadAll().empty());
+  EXPECT_TRUE(spoolFolder.Files().empty());
+}
+
+TEST_F(SlowServerTest, AQueueThatFinishesWithinTheBoundLeavesNothingToSpool) {
+  internet.Open();
+  submitter->SavePageAutomatically(Block("0", "http://1/", "one", "first"), &owner);
+  submitter->SavePageAutomatically(Block("0", "http://2/", "two", "second"), &owner);
+  bool ended = false;
+  EXPECT_TRUE(submitter->FinishSaves(std::chrono::seconds(30), ended).empty());
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(PostedContents().size(), 2u);
+}
+
+TEST_F(SlowServerTest, APageThatWouldGoToTheFormWindowWhileEndingIsSpooledInstead) {
+  registry.SetString(kProductKey, "showdlg", "1");  // mode "0" pages go to the form window
+  submitter->SavePageAutomatically(Block("0", "http://1/", "one", "first"), &owner);
+  internet.WaitUntilWaiting();
+  bool ended = false;
+  auto finishing = std::async(std::launch::async,
+                              [&] { return submitter->FinishSaves(std::chrono::seconds(30), ended); });
+  // FinishSaves marks the end before it waits; the gate opens after that.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  internet.Open();
+  const std::vector<SpooledPage> left = finishing.get();
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(owner.handedOver.empty());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].page.url, "http://1/");
 }
 
 }  // namespace

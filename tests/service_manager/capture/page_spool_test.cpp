@@ -1,0 +1,111 @@
+// Tests of the page spool with real files: pages written and read back byte
+// for byte and in order, files that are not pages left alone.
+#include "page_spool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "temp_spool_folder.h"
+
+namespace {
+
+SpooledPage Page(const std::string& mode, const std::string& url, const std::string& title, const std::string& content,
+                 const std::string& session = "S1") {
+  SpooledPage page;
+  page.page = {mode, url, title, content};
+  page.sessionId = session;
+  return page;
+}
+
+bool SamePage(const SpooledPage& a, const SpooledPage& b) {
+  return a.page.mode == b.page.mode && a.page.url == b.page.url && a.page.title == b.page.title &&
+         a.page.content == b.page.content && a.sessionId == b.sessionId;
+}
+
+class PageSpoolTest : public ::testing::Test {
+ protected:
+  TempSpoolFolder folder;
+  PageSpool spool{folder, PlatformFileSave()};
+};
+
+TEST_F(PageSpoolTest, PagesAreReadBackByteForByteInTheOrderKept) {
+  const std::vector<SpooledPage> pages = {
+      Page("0", "http://a/", "标题", "第一行\r\n第二行\n\r\nlabel 5\n"),
+      Page("1", "", "", "", ""),
+      Page("0", "u", "t", std::string("nul\0inside\xFF\xFE", 12) + "content 3\nxyz")};
+  EXPECT_EQ(spool.Keep({pages[0], pages[1]}), 2u);
+  EXPECT_EQ(spool.Keep({pages[2]}), 1u);  // numbered after the two kept before
+
+  const std::vector<SpooledPage> read = spool.ReadAll();
+  ASSERT_EQ(read.size(), 3u);
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    EXPECT_TRUE(SamePage(read[i], pages[i])) << i;
+    EXPECT_FALSE(read[i].file.empty());
+  }
+  // Only the pages' files: no temporary file is left behind.
+  EXPECT_EQ(folder.Files().size(), 3u);
+
+  spool.Forget(read[1].file);
+  const std::vector<SpooledPage> left = spool.ReadAll();
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_TRUE(SamePage(left[0], pages[0]));
+  EXPECT_TRUE(SamePage(left[1], pages[2]));
+}
+
+TEST_F(PageSpoolTest, APageThatHasItsFileIsNotWrittenAgain) {
+  spool.Keep({Page("0", "u", "t", "c")});
+  std::vector<SpooledPage> read = spool.ReadAll();
+  ASSERT_EQ(read.size(), 1u);
+  read.push_back(Page("1", "u2", "t2", "c2"));
+  EXPECT_EQ(spool.Keep(read), 2u);
+  EXPECT_EQ(spool.ReadAll().size(), 2u);
+}
+
+TEST_F(PageSpoolTest, WithoutAFolderNothingIsKept) {
+  folder.missing = true;
+  EXPECT_EQ(spool.Keep({Page("0", "u", "t", "c")}), 0u);
+  EXPECT_TRUE(spool.ReadAll().empty());
+}
+
+struct BadFileCase {
+  const char* name;
+  std::string bytes;
+};
+
+class BadSpoolFile : public PageSpoolTest, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(BadSpoolFile, IsLeftInPlaceAndNotRead) {
+  spool.Keep({Page("0", "good", "t", "c")});
+  folder.folder.Write("page00000007.spool", GetParam().bytes);
+  const std::vector<SpooledPage> read = spool.ReadAll();
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].page.url, "good");
+  EXPECT_EQ(folder.Files().size(), 2u);
+  SpooledPage parsed;
+  EXPECT_FALSE(ParseSpoolFile(GetParam().bytes, parsed));
+}
+
+const std::string kWhole = SpoolFileBytes(Page("0", "u", "t", "content"));
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadSpoolFile,
+    ::testing::Values(BadFileCase{"Empty", ""}, BadFileCase{"OtherHeader", "VellumoPageSpool 2\n" + kWhole.substr(19)},
+                      BadFileCase{"CutShort", kWhole.substr(0, kWhole.size() - 3)},
+                      BadFileCase{"TrailingBytes", kWhole + "x"},
+                      BadFileCase{"LengthTooLarge", "VellumoPageSpool 1\nsession 99999999999\nS\n"},
+                      BadFileCase{"LengthNotANumber", "VellumoPageSpool 1\nsession -1\nS\n"},
+                      BadFileCase{"PartsOutOfOrder",
+                                  "VellumoPageSpool 1\nmode 1\n0\nsession 0\n\nurl 0\n\ntitle 0\n\ncontent 0\n\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PageSpoolTest, OtherFilesInTheFolderAreNeitherReadNorCountedForNumbers) {
+  folder.folder.Write("notes.txt", kWhole);
+  folder.folder.Write("page12.spool", kWhole);
+  spool.Keep({Page("0", "u", "t", "c")});
+  const std::vector<SpooledPage> read = spool.ReadAll();
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_NE(read[0].file.find("page00000000.spool"), std::string::npos);
+}
+
+}  // namespace
