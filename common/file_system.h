@@ -38,6 +38,12 @@ class FileSavePort {
   // not known to have reached the disk; `source` is then the caller's to remove.
   virtual bool ReplaceFileWith(const std::string& source, const std::string& target) = 0;
 
+  // The same for a `target` that exists: the file keeps what belongs to it
+  // rather than to its content (its access list, attributes and other
+  // streams), which a new file would not carry. Where the file system cannot
+  // do that, or `target` went meanwhile, it is ReplaceFileWith. Same result.
+  virtual bool ReplaceExistingFile(const std::string& source, const std::string& target) = 0;
+
   // Removes a file; false when it could not be removed.
   virtual bool RemoveFile(const std::string& path) = 0;
 };

@@ -141,6 +141,7 @@ bool CIniFile::Save() const { return Save(PlatformFileSave()); }
 bool CIniFile::Save(FileSavePort& fileSystem) const {
   std::string text;
   if (!SavedText(keyNames, keyList, text)) return false;
+  const bool existing = FileStatusExists(filePath);
   std::string temporary;
   File file(fileSystem.CreateFileBeside(filePath, temporary));
   if (!file) return false;
@@ -149,7 +150,11 @@ bool CIniFile::Save(FileSavePort& fileSystem) const {
   const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
                        fileSystem.FlushToDisk(file.get());
   const bool closed = std::fclose(file.release()) == 0;
-  if (!written || !closed || !fileSystem.ReplaceFileWith(temporary, filePath)) {
+  const auto replace = [&] {
+    return existing ? fileSystem.ReplaceExistingFile(temporary, filePath)
+                    : fileSystem.ReplaceFileWith(temporary, filePath);
+  };
+  if (!written || !closed || !replace()) {
     fileSystem.RemoveFile(temporary);
     return false;
   }

@@ -32,7 +32,8 @@ class CIniFile {
 
   // Writes the whole store to filePath, CR LF line ends. The file is written
   // under a unique temporary name in the same folder, put on the disk and
-  // then put in place in one step: after a failure, a crash or a power cut
+  // then put in place in one step (an existing file keeps its access list,
+  // attributes and streams): after a failure, a crash or a power cut
   // the file is the old one or the new one, and a failed save leaves no
   // temporary file behind. False on failure, also when a name or value could
   // not be read back from the file (a line break, an "=" in a name, a line

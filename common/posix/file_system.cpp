@@ -73,6 +73,12 @@ class PosixFileSave : public FileSavePort {
     return folder.Get() >= 0 && ::fsync(folder.Get()) == 0;
   }
 
+  // The permission bits are the only part of a file kept here, and
+  // CreateFileBeside already gave them to the new file.
+  bool ReplaceExistingFile(const std::string& source, const std::string& target) override {
+    return ReplaceFileWith(source, target);
+  }
+
   bool RemoveFile(const std::string& path) override {
     return std::remove(NativePath(path).c_str()) == 0;
   }

@@ -4,6 +4,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include "scoped_handle.h"
+
 namespace {
 
 // The folder part of a path with either separator. The separator stays, so
@@ -42,7 +44,39 @@ class Win32FileSave : public FileSavePort {
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   }
 
+  // ReplaceFileA gives the new file the old one's access list, attributes
+  // and streams, so an explicit right or the hidden attribute on a settings
+  // file survives the save; a move would leave the folder's inherited rights.
+  bool ReplaceExistingFile(const std::string& source, const std::string& target) override {
+    if (ReplaceFileA(target.c_str(), source.c_str(), nullptr, 0, nullptr, nullptr)) {
+      FlushNewName(target);
+      return true;
+    }
+    switch (GetLastError()) {
+      case ERROR_FILE_NOT_FOUND:     // the old file went meanwhile: a new file
+      case ERROR_INVALID_FUNCTION:   // file systems without the call
+      case ERROR_NOT_SUPPORTED:
+      case ERROR_INVALID_PARAMETER:
+        return ReplaceFileWith(source, target);
+      default:
+        // Held open, denied, or the old file could not be set aside: the old
+        // file stands as it was, and a move would meet the same obstacle.
+        return false;
+    }
+  }
+
   bool RemoveFile(const std::string& path) override { return DeleteFileA(path.c_str()) != 0; }
+
+ private:
+  // ReplaceFileA has no write-through: flushing the file through a handle
+  // of its own commits its metadata, the new name included, on NTFS. When
+  // that handle cannot be had the replace stands all the same.
+  static void FlushNewName(const std::string& path) {
+    ScopedKernelHandle file(CreateFileA(path.c_str(), GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.IsValid()) FlushFileBuffers(file.Get());
+  }
 };
 
 }  // namespace

@@ -164,19 +164,28 @@ std::size_t FilesIn(const std::string& folder) {
       std::distance(std::filesystem::directory_iterator(folder), {}));
 }
 
+// An existing file is replaced by the call that keeps its rights and
+// attributes; a new one is moved into place as it is.
 TEST(IniFile, SaveFlushesTheNewFileToDiskBeforeItTakesTheOldOnesPlace) {
-  TempFolder folder;
-  CIniFile store(folder.Write("a.config", "[s]\r\nk=old\r\n"));
-  ASSERT_TRUE(store.Load());
-  store.Assign("s", "k", "new", true);
-  FailingFileSave fileSystem;
-  ASSERT_TRUE(store.Save(fileSystem));
-  EXPECT_EQ(fileSystem.calls, (std::vector<std::string>{"create", "flush", "replace"}));
-  ASSERT_EQ(fileSystem.temporaries.size(), 1u);
-  EXPECT_EQ(std::filesystem::path(fileSystem.temporaries[0]).parent_path(),
-            std::filesystem::path(folder.Path())) << "a rename within one folder";
-  EXPECT_EQ(folder.Read("a.config"), "[s]\r\nk=new\r\n\r\n");
-  EXPECT_EQ(FilesIn(folder.Path()), 1u);
+  struct Case {
+    bool existing;
+    const char* placing;
+  };
+  for (const Case& c : {Case{true, "replace existing"}, Case{false, "replace"}}) {
+    SCOPED_TRACE(c.existing ? "existing file" : "new file");
+    TempFolder folder;
+    CIniFile store(c.existing ? folder.Write("a.config", "[s]\r\nk=old\r\n") : folder.File("a.config"));
+    store.Load();
+    store.Assign("s", "k", "new", true);
+    FailingFileSave fileSystem;
+    ASSERT_TRUE(store.Save(fileSystem));
+    EXPECT_EQ(fileSystem.calls, (std::vector<std::string>{"create", "flush", c.placing}));
+    ASSERT_EQ(fileSystem.temporaries.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(fileSystem.temporaries[0]).parent_path(),
+              std::filesystem::path(folder.Path())) << "a rename within one folder";
+    EXPECT_EQ(folder.Read("a.config"), "[s]\r\nk=new\r\n\r\n");
+    EXPECT_EQ(FilesIn(folder.Path()), 1u);
+  }
 }
 
 class FailingSaveStep : public ::testing::TestWithParam<FailingFileSave::Step> {};

@@ -28,6 +28,10 @@ class FailingFileSave : public FileSavePort {
     calls.push_back("replace");
     return failing != Step::Replace && PlatformFileSave().ReplaceFileWith(source, target);
   }
+  bool ReplaceExistingFile(const std::string& source, const std::string& target) override {
+    calls.push_back("replace existing");
+    return failing != Step::Replace && PlatformFileSave().ReplaceExistingFile(source, target);
+  }
   bool RemoveFile(const std::string& path) override {
     calls.push_back("remove");
     return PlatformFileSave().RemoveFile(path);

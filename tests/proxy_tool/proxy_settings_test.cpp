@@ -112,7 +112,7 @@ TEST_F(ProxySettingsTest, TheThirteenKeysLandInOneSaveOrNotAtAll) {
 
   FailingFileSave working;
   EXPECT_TRUE(SaveProxySettings(ProductSettings(registry, ToolConstants(), working), SampleFields()));
-  EXPECT_EQ(working.calls, (std::vector<std::string>{"create", "flush", "replace"}));
+  EXPECT_EQ(working.calls, (std::vector<std::string>{"create", "flush", "replace existing"}));
   EXPECT_EQ(folder.Read(kConfig), kSavedSection);
 }
 

@@ -1,6 +1,8 @@
 // The common library against the real thing under Wine: registry, code pages, files.
 #include <windows.h>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "code_pages.h"
@@ -120,6 +122,32 @@ TEST(ConfigFiles, SaveNearThePathLimitReplacesTheFileAndLeavesNoTemporaryFile) {
   } while (FindNextFileA(find, &found));
   FindClose(find);
   EXPECT_EQ(names, std::vector<std::string>{name});
+}
+
+// A settings file the user or an installer hid: a new file made under the
+// same name would be refused or lose the attribute; the replace keeps both
+// the new content and the old file's attributes.
+TEST(ConfigFiles, SaveOfAHiddenFileLeavesTheNewContentInPlace) {
+  WineTempFolder folder;
+  const std::string path = folder.Write("system.config", "[vellumo]\r\nk=old\r\n");
+  const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), kept | FILE_ATTRIBUTE_ARCHIVE));
+  CIniFile store(path);
+  ASSERT_TRUE(store.Load());
+  store.Assign("vellumo", "k", "new", true);
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(folder.Read("system.config"), "[vellumo]\r\nk=new\r\n\r\n");
+  // Measured: Wine 8's ReplaceFileA keeps none of them; the file has the
+  // new file's archive attribute alone. Windows keeps them.
+  std::printf("attributes before 0x%lx, after the save 0x%lx\n",
+              static_cast<unsigned long>(kept | FILE_ATTRIBUTE_ARCHIVE),
+              static_cast<unsigned long>(GetFileAttributesA(path.c_str())));
+
+  // The save took ReplaceFileA's way, not the move it falls back to.
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), kept));
+  const std::string replacement = folder.Write("replacement.tmp", "new");
+  EXPECT_TRUE(ReplaceFileA(path.c_str(), replacement.c_str(), nullptr, 0, nullptr, nullptr)) << GetLastError();
+  EXPECT_EQ(folder.Read("system.config"), "new");
 }
 
 }  // namespace
