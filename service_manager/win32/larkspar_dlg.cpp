@@ -9,12 +9,14 @@
 #include "editions.h"
 #include "fit_to_text.h"
 #include "internet_explorer.h"
+#include "message_filter.h"
 #include "messages.h"
 #include "page_urls.h"
 #include "preferences.h"
 #include "resource.h"
 #include "timers.h"
 #include "tray_menu.h"
+#include "window_message_filter.h"
 #include "window_texts.h"
 
 namespace {
@@ -75,7 +77,9 @@ bool CLarksparDlg::OnInitDialog() {
   SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.Get()));
 
   trayTip = settings.ReadWebpageConfig("productName");
-  trayIcon.Add(Handle(), WM_TRAY_NOTIFY, smallIcon.Get(), TrayTip(trayTip));
+  KeepTrayIconTrying(trayIcon.Add(Handle(), WM_TRAY_NOTIFY, smallIcon.Get(), TrayTip(trayTip)));
+  WindowMessageFilter messageFilter(Handle());
+  AllowOuterMessages(messageFilter, taskbarCreatedMessage);
   UpdateTrayStatus(serviceControl.QueryServiceRunning(GetAppServiceName()));
 
   if (RunsServiceTimers(settings.ReadWebpageConfig("stype"))) {
@@ -113,6 +117,15 @@ void CLarksparDlg::UpdateTrayStatus(bool running) {
     trayIcon.SetIconAndTip(smallIcon.Get(), trayTip + "服务 状态:启动");
   else
     trayIcon.SetIconAndTip(stoppedIcon.Get(), trayTip + "服务 状态:停止");
+}
+
+void CLarksparDlg::KeepTrayIconTrying(bool added) {
+  // At logon the shell may not take icons yet: the icon is added again until
+  // it is there.
+  if (added)
+    KillTimer(kTimerTrayIconRetry);
+  else
+    SetTimer(kTimerTrayIconRetry, kTrayIconRetryMilliseconds);
 }
 
 std::string CLarksparDlg::GetAppServiceName() const { return settings.GetAppSetting("AppServiceName"); }
@@ -161,6 +174,9 @@ void CLarksparDlg::OnTimer(UINT_PTR id) {
       break;
     case kTimerUpdater:
       updaterLaunch.Tick();
+      break;
+    case kTimerTrayIconRetry:
+      KeepTrayIconTrying(trayIcon.Readd());
       break;
     default:
       break;  // ids 5, 7 and above: the default processing only
@@ -227,7 +243,7 @@ bool CLarksparDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
       return false;  // the default processing runs as well
     default:
       if (message == taskbarCreatedMessage && message != 0) {
-        trayIcon.Readd();
+        KeepTrayIconTrying(trayIcon.Readd());
         return true;
       }
       return false;
@@ -282,7 +298,7 @@ void CLarksparDlg::RunTrayCommand(int command) {
       break;
     }
     case kCmdCheckUpdates:
-      updaterLaunch.LaunchUpdater("");
+      updaterLaunch.LaunchFromTrayMenu();
       break;
     case kCmdAbout:
       ShowAboutBox();

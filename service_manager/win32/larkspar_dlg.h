@@ -74,6 +74,8 @@ class CLarksparDlg final : public Dialog {
                                     const std::string& encodingFlag);
   void ShowPendingNotices();
   void OnShowWindow();
+  // A tray icon that is not there yet is tried again by a timer.
+  void KeepTrayIconTrying(bool added);
   std::string GetAppServiceName() const;
 
   Win32Registry registry;

@@ -9,6 +9,8 @@ enum LarksparTimer : UINT_PTR {
   kTimerClosingWindow = 3,   // 100 ms, one shot: destroy the closed form window
   kTimerMemoryWatchdog = 4,  // 60000 ms while memory optimisation is on
   kTimerUpdater = 6,         // 5000 ms, then the update interval
+  kTimerTrayIconRetry = 20,  // while the shell has not taken the tray icon
 };
 
 inline constexpr UINT kStatusPollMilliseconds = 5000;
+inline constexpr UINT kTrayIconRetryMilliseconds = 2000;

@@ -84,6 +84,15 @@ bool TrayIcon::ShowBalloon(const std::string& text, const std::string& title, UI
 
 bool TrayIcon::Readd() {
   if (!owner) return false;
+  NOTIFYICONDATAA data = Blank();
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = callbackMessage;
+  data.hIcon = icon;
+  CopyField(data.szTip, tip);
+  if (Shell_NotifyIconA(NIM_MODIFY, &data)) {
+    added = true;
+    return true;
+  }
   return Add(owner, callbackMessage, icon, tip);
 }
 

@@ -24,8 +24,11 @@ class TrayIcon {
   // NIM_MODIFY with NIF_TIP | NIF_INFO: `text` is both the balloon text and
   // the tip, no balloon icon.
   bool ShowBalloon(const std::string& text, const std::string& title, UINT timeoutMilliseconds);
-  // NIM_ADD again with the last icon and tip: the shell forgets every icon
-  // when it restarts and announces itself with "TaskbarCreated".
+  // The icon again with the last icon and tip: the shell forgets every icon
+  // when it restarts and announces itself with "TaskbarCreated", and at
+  // logon it may refuse a first NIM_ADD. An icon the shell already holds
+  // (a NIM_ADD reported as failed after a time-out may still have been
+  // taken) is modified, any other added. True once the icon is there.
   bool Readd();
   // NIM_DELETE; nothing when the icon was never added.
   void Remove();

@@ -1,20 +1,19 @@
 // The updater's launches.
 #include "updater_launch.h"
 
-#include <windows.h>
-#include <shellapi.h>
-
 #include "timers.h"
 
 void UpdaterLaunch::StartTimer() { window.SetTimer(kTimerUpdater, kUpdaterFirstDelayMilliseconds); }
 
 void UpdaterLaunch::Tick() {
   window.KillTimer(kTimerUpdater);
-  LaunchUpdater(kUpdaterTimerArgument);
+  Launch(UpdaterCaller::Timer);
   window.SetTimer(kTimerUpdater, updateInterval * 1000);
 }
 
-void UpdaterLaunch::LaunchUpdater(const std::string& parameters) {
-  const std::string updater = UpdaterPath(settings.GetAppSettingOrZero("", "Path"));
-  ShellExecuteA(nullptr, "open", updater.c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL);
+void UpdaterLaunch::LaunchFromTrayMenu() { Launch(UpdaterCaller::TrayMenu); }
+
+void UpdaterLaunch::Launch(UpdaterCaller caller) {
+  // The install folder is read afresh for every launch.
+  LaunchUpdater(launcher, settings.GetAppSettingOrZero("", "Path"), caller);
 }

@@ -1,10 +1,9 @@
 // Launches of the product's updater: timer 6 and the tray item "检查更新".
 #pragma once
 
-#include <string>
-
 #include "dialog.h"
 #include "product_settings.h"
+#include "program_launch.h"
 #include "updater.h"
 
 class UpdaterLaunch {
@@ -15,12 +14,14 @@ class UpdaterLaunch {
   void StartTimer();
   // Timer 6: launch with "loadmessage", the next one an update interval later.
   void Tick();
-  // The updater in the install folder through the shell's "open" verb; a
-  // missing updater is not reported.
-  void LaunchUpdater(const std::string& parameters);
+  // The tray item "检查更新": the updater without arguments.
+  void LaunchFromTrayMenu();
 
  private:
+  void Launch(UpdaterCaller caller);
+
   Dialog& window;
   const ProductSettings& settings;
+  Win32ProgramLaunch launcher;
   unsigned updateInterval = kDefaultUpdateIntervalSeconds;
 };

@@ -163,20 +163,25 @@ TEST_F(ManagerWithService, MemoryBoxIsOnAtStartAndStoresItsState) {
   EXPECT_EQ(UserString(kProductKey, "checkmem"), "1");
 }
 
-TEST_F(ManagerWithService, UpdaterRunsWithLoadmessageAfterStartAndPlainFromTheTray) {
+// The timed launch runs the updater as the user whatever its name; the tray
+// item leaves the choice to the updater's manifest.
+TEST_F(ManagerWithService, UpdaterRunsWithLoadmessageAsInvokerAfterStartAndPlainFromTheTray) {
   Install();
   ASSERT_TRUE(CopyFileA(WindowsPath(VELLUMO_IEXPLORE_RECORDER_EXE).c_str(),
                         (server->Folder() + "\\vellumoinstall.exe").c_str(), FALSE));
   const std::string log = server->Folder() + "\\iexplore.log";
+  SetEnvironmentVariableA("VELLUMO_RECORD_VARIABLE", "__COMPAT_LAYER");
   const DWORD started = GetTickCount();
   StartManager();
+  SetEnvironmentVariableA("VELLUMO_RECORD_VARIABLE", nullptr);
   ASSERT_TRUE(WaitFor([&] { return !stand_in::ReadWholeFile(log).empty(); }, 15000));
   EXPECT_GE(GetTickCount() - started, 4500u);
-  EXPECT_EQ(stand_in::ReadWholeFile(log), "loadmessage\r\n");
+  const std::string timed = "loadmessage\t__COMPAT_LAYER=RunAsInvoker\r\n";
+  EXPECT_EQ(stand_in::ReadWholeFile(log), timed);
 
   ChooseTrayMenuItem(window, *manager, 3);  // 检查更新
-  ASSERT_TRUE(WaitFor([&] { return stand_in::ReadWholeFile(log).size() > 13; }, 10000));
-  EXPECT_EQ(stand_in::ReadWholeFile(log), "loadmessage\r\n\r\n");
+  ASSERT_TRUE(WaitFor([&] { return stand_in::ReadWholeFile(log).size() > timed.size(); }, 10000));
+  EXPECT_EQ(stand_in::ReadWholeFile(log), timed + "\t__COMPAT_LAYER=(unset)\r\n");
 }
 
 }  // namespace
