@@ -9,6 +9,13 @@
 // rather than cut, since a cut name would name another service.
 inline constexpr std::size_t kMaxServiceNameLength = 63;
 
+// The answer to a start or stop request.
+enum class ServiceRequest {
+  Accepted,
+  Refused,       // for any reason but the one below
+  AccessDenied,  // the user may not start or stop this service
+};
+
 class ServiceControlPort {
  public:
   virtual ~ServiceControlPort() = default;
@@ -17,9 +24,9 @@ class ServiceControlPort {
   // false in every other state (pending, paused, stopped), for an empty or
   // over-long name, and on every failure.
   virtual bool QueryServiceRunning(const std::string& serviceName) = 0;
-  // Asks for a start with no start arguments; true when the request was
+  // Asks for a start with no start arguments; Accepted when the request was
   // accepted (the service may still be start pending).
-  virtual bool StartNamedService(const std::string& serviceName) = 0;
-  // Sends the stop control; true when the control was accepted.
-  virtual bool StopNamedService(const std::string& serviceName) = 0;
+  virtual ServiceRequest StartNamedService(const std::string& serviceName) = 0;
+  // Sends the stop control; Accepted when the control was accepted.
+  virtual ServiceRequest StopNamedService(const std::string& serviceName) = 0;
 };

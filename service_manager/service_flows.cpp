@@ -1,6 +1,7 @@
 // Start and stop flows of the service buttons.
 #include "service_flows.h"
 
+#include "elevated_service_request.h"
 #include "service_display.h"
 
 namespace {
@@ -20,13 +21,20 @@ WaitOutcome WaitForRunning(ServiceControlPort& services, const ServiceFlowHooks&
 
 }  // namespace
 
-void RunStartFlow(ServiceControlPort& services, const ServiceFlowHooks& hooks) {
+void RunStartFlow(ServiceControlPort& services, ElevatedCopyPort& elevation, const ServiceFlowHooks& hooks) {
   const std::string name = hooks.readServiceName();
-  if (!services.StartNamedService(name)) {
+  const ServiceRequest answer = services.StartNamedService(name);
+  // The elevation prompt and the copy take their time: meanwhile the start
+  // shows as under way, as an accepted one does.
+  if (answer != ServiceRequest::Refused) hooks.showState(kServiceStarting);
+  const bool accepted =
+      answer == ServiceRequest::Accepted ||
+      (answer == ServiceRequest::AccessDenied &&
+       RequestThroughElevatedCopy(elevation, ServiceOperation::Start, name) == ElevatedOutcome::Accepted);
+  if (!accepted) {
     hooks.showState(kServiceStartFailed);
     return;
   }
-  hooks.showState(kServiceStarting);
   switch (WaitForRunning(services, hooks, name, true, kServiceWaitLimit)) {
     case WaitOutcome::Reached:
       hooks.showState(kServiceRunning);
@@ -39,12 +47,26 @@ void RunStartFlow(ServiceControlPort& services, const ServiceFlowHooks& hooks) {
   }
 }
 
-void RunStopFlow(ServiceControlPort& services, const ServiceFlowHooks& hooks) {
+void RunStopFlow(ServiceControlPort& services, ElevatedCopyPort& elevation, const ServiceFlowHooks& hooks) {
   hooks.showState(kServiceStopping);
   const std::string name = hooks.readServiceName();
+  ElevatedOutcome outcome = ElevatedOutcome::Refused;
+  switch (services.StopNamedService(name)) {
+    case ServiceRequest::Accepted:
+      outcome = ElevatedOutcome::Accepted;
+      break;
+    case ServiceRequest::Refused:
+      break;
+    case ServiceRequest::AccessDenied:
+      outcome = RequestThroughElevatedCopy(elevation, ServiceOperation::Stop, name);
+      break;
+  }
   // A refused stop may still end the service (it was already stopping); a
   // service that is found stopped shows stopped, also after the last wait.
-  const int limit = services.StopNamedService(name) ? kServiceWaitLimit : kRefusedStopWaitLimit;
+  // Nothing was asked of a service whose prompt the user declined: one look.
+  const int limit = outcome == ElevatedOutcome::Accepted  ? kServiceWaitLimit
+                    : outcome == ElevatedOutcome::Refused ? kRefusedStopWaitLimit
+                                                          : 0;
   switch (WaitForRunning(services, hooks, name, false, limit)) {
     case WaitOutcome::Reached:
       hooks.showState(kServiceStopped);

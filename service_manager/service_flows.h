@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "elevated_copy_port.h"
 #include "service_control_port.h"
 
 inline constexpr int kServiceWaitMilliseconds = 1000;
@@ -24,11 +25,18 @@ struct ServiceFlowHooks {
   std::function<bool(int milliseconds)> wait;
 };
 
+// A request that the service's rights deny to the user is made again by an
+// elevated copy of the program (`elevation`); its answer then counts as the
+// request's. A user who declines the elevation prompt sees the failure.
+
 // Start button: 6 when the start is refused; otherwise 4, then 1 once the
-// service runs, or 6 when it does not run within the wait limit.
-void RunStartFlow(ServiceControlPort& services, const ServiceFlowHooks& hooks);
+// service runs, or 6 when it does not run within the wait limit. While the
+// elevated copy asks and starts, 4 is shown.
+void RunStartFlow(ServiceControlPort& services, ElevatedCopyPort& elevation, const ServiceFlowHooks& hooks);
 
 // Stop button: 3 first; an accepted stop ends in 0 once the service no
 // longer runs (5 when it still runs at the wait limit); a refused stop is
-// watched for ten waits: 0 when the service stops, 5 when it still runs.
-void RunStopFlow(ServiceControlPort& services, const ServiceFlowHooks& hooks);
+// watched for ten waits: 0 when the service stops, 5 when it still runs. A
+// declined prompt is not waited on: 5 at once unless the service is found
+// stopped.
+void RunStopFlow(ServiceControlPort& services, ElevatedCopyPort& elevation, const ServiceFlowHooks& hooks);

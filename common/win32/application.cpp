@@ -9,6 +9,7 @@ int Application::Run(HINSTANCE programInstance) {
   instance = programInstance;
   // The C runtime's own split of the narrow command line, in the ANSI code page.
   fileArgument = FirstFileArgument(__argc, __argv);
+  for (int i = 1; i < __argc && __argv; ++i) arguments.emplace_back(__argv[i] ? __argv[i] : "");
   const int exitCode = InitInstance() ? RunMessageLoop() : 0;
   return ExitInstance(exitCode);
 }

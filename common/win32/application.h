@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 class Application {
  public:
@@ -33,10 +34,13 @@ class Application {
 
   HINSTANCE Instance() const { return instance; }
   const std::string& FileArgument() const { return fileArgument; }
+  // Every parameter after the program, as the C runtime split them.
+  const std::vector<std::string>& Arguments() const { return arguments; }
 
  private:
   int RunMessageLoop();
 
   HINSTANCE instance = nullptr;
   std::string fileArgument;
+  std::vector<std::string> arguments;
 };

@@ -1,6 +1,8 @@
 // Owner-drawn bitmap button: image loading and drawing.
 #include "bitmap_button.h"
 
+#include <commctrl.h>
+
 #include "scoped_handle.h"
 
 namespace {
@@ -71,6 +73,17 @@ bool BitmapButton::SetBitmap(int resourceId) {
   return true;
 }
 
+void BitmapButton::SetShield(bool shown) {
+  // A system icon is loaded shared (it is never destroyed).
+  shield = shown ? static_cast<HICON>(LoadImageA(nullptr, MAKEINTRESOURCEA(32518) /* IDI_SHIELD */, IMAGE_ICON,
+                                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                                 LR_SHARED))
+                 : nullptr;
+  if (!button) return;
+  SendMessageA(button, BCM_SETSHIELD, 0, shown ? TRUE : FALSE);
+  InvalidateRect(button, nullptr, TRUE);
+}
+
 void BitmapButton::DrawImage(HDC dc, int x, int y, bool disabled) const {
   // The key colour becomes the button face, so the image sits on any theme.
   const std::uint32_t face = Rgb(GetSysColor(COLOR_BTNFACE));
@@ -105,6 +118,13 @@ void BitmapButton::DrawItem(const DRAWITEMSTRUCT& item) {
     const int y = content.top + (content.bottom - content.top - height) / 2;
     DrawImage(dc, content.left, y, disabled);
     content.left += width + kMargin;
+  }
+  if (shield) {
+    const int size = GetSystemMetrics(SM_CXSMICON);
+    const int y = content.top + (content.bottom - content.top - size) / 2;
+    DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(shield), 0, content.left, y, size, size,
+               DST_ICON | (disabled ? DSS_DISABLED : 0));
+    content.left += size;
   }
 
   char text[256] = {};

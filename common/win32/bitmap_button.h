@@ -25,6 +25,10 @@ class BitmapButton final : public OwnerDrawnControl {
   // Loads bitmap resource `resourceId` of the program as the button's image
   // and redraws the button; false (image unchanged) when it cannot be loaded.
   bool SetBitmap(int resourceId);
+  // The system's shield before the text: the button's action asks for
+  // elevation. BCM_SETSHIELD tells the button (and accessibility) so; the
+  // owner drawing draws it.
+  void SetShield(bool shown);
 
   HWND Handle() const { return button; }
   void DrawItem(const DRAWITEMSTRUCT& item) override;
@@ -33,6 +37,7 @@ class BitmapButton final : public OwnerDrawnControl {
   void DrawImage(HDC dc, int x, int y, bool disabled) const;
 
   HWND button = nullptr;
+  HICON shield = nullptr;  // the system's shared small shield while it is shown
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;          // top-down BGRA rows

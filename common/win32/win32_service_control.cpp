@@ -20,11 +20,20 @@ struct OpenedService {
 
 OpenedService OpenNamedService(const std::string& serviceName, DWORD access) {
   OpenedService opened;
-  if (serviceName.empty() || serviceName.size() > kMaxServiceNameLength) return opened;
+  if (serviceName.empty() || serviceName.size() > kMaxServiceNameLength) {
+    SetLastError(ERROR_INVALID_NAME);
+    return opened;
+  }
   opened.manager.Reset(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT));
   if (!opened.manager.IsValid()) return opened;
   opened.service.Reset(OpenServiceA(opened.manager.Get(), serviceName.c_str(), access));
   return opened;
+}
+
+// Access is denied by the service's own rights when it is opened, or by the
+// request itself.
+ServiceRequest RefusalOf(DWORD error) {
+  return error == ERROR_ACCESS_DENIED ? ServiceRequest::AccessDenied : ServiceRequest::Refused;
 }
 
 }  // namespace
@@ -37,14 +46,17 @@ bool Win32ServiceControl::QueryServiceRunning(const std::string& serviceName) {
   return status.dwCurrentState == SERVICE_RUNNING;
 }
 
-bool Win32ServiceControl::StartNamedService(const std::string& serviceName) {
+ServiceRequest Win32ServiceControl::StartNamedService(const std::string& serviceName) {
   const OpenedService service = OpenNamedService(serviceName, SERVICE_START);
-  return service.IsValid() && StartServiceA(service.Get(), 0, nullptr) != FALSE;
+  if (!service.IsValid()) return RefusalOf(GetLastError());
+  if (!StartServiceA(service.Get(), 0, nullptr)) return RefusalOf(GetLastError());
+  return ServiceRequest::Accepted;
 }
 
-bool Win32ServiceControl::StopNamedService(const std::string& serviceName) {
+ServiceRequest Win32ServiceControl::StopNamedService(const std::string& serviceName) {
   const OpenedService service = OpenNamedService(serviceName, SERVICE_STOP);
-  if (!service.IsValid()) return false;
+  if (!service.IsValid()) return RefusalOf(GetLastError());
   SERVICE_STATUS status{};
-  return ControlService(service.Get(), SERVICE_CONTROL_STOP, &status) != FALSE;
+  if (!ControlService(service.Get(), SERVICE_CONTROL_STOP, &status)) return RefusalOf(GetLastError());
+  return ServiceRequest::Accepted;
 }

@@ -7,6 +7,6 @@
 class Win32ServiceControl final : public ServiceControlPort {
  public:
   bool QueryServiceRunning(const std::string& serviceName) override;
-  bool StartNamedService(const std::string& serviceName) override;
-  bool StopNamedService(const std::string& serviceName) override;
+  ServiceRequest StartNamedService(const std::string& serviceName) override;
+  ServiceRequest StopNamedService(const std::string& serviceName) override;
 };

@@ -6,11 +6,13 @@
 #include <ole2.h>
 
 #include "editions.h"
+#include "elevated_service_request.h"
 #include "import_url.h"
 #include "internet_explorer.h"
 #include "messages.h"
 #include "product_settings.h"
 #include "win32_registry.h"
+#include "win32_service_control.h"
 #include "window_texts.h"
 
 namespace {
@@ -21,6 +23,15 @@ constexpr UINT kToggleTimeoutMs = 5000;
 }  // namespace
 
 bool CLarksparApp::InitInstance() {
+  if (IsElevatedServiceCommand(Arguments())) {
+    // An elevated copy started for one service request: that request only,
+    // before the single-instance test, so the running window is not toggled.
+    Win32Registry registry;
+    const ProductSettings settings(registry, ServiceManagerConstants());
+    Win32ServiceControl services;
+    elevatedCopyExitCode = RunElevatedServiceCommand(Arguments(), settings, services);
+    return false;
+  }
   oleInitialised = SUCCEEDED(OleInitialize(nullptr));
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
@@ -68,5 +79,6 @@ int CLarksparApp::ExitInstance(int exitCode) {
       static_cast<void>(mainWindow.release());
   }
   if (oleInitialised) OleUninitialize();
+  if (elevatedCopyExitCode) return static_cast<int>(*elevatedCopyExitCode);
   return exitCode;
 }

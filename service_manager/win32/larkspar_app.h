@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "application.h"
 #include "larkspar_dlg.h"
@@ -15,4 +16,5 @@ class CLarksparApp final : public Application {
  private:
   std::unique_ptr<CLarksparDlg> mainWindow;
   bool oleInitialised = false;
+  std::optional<unsigned long> elevatedCopyExitCode;  // set in an elevated copy
 };

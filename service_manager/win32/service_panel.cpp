@@ -16,7 +16,12 @@ ScopedBitmap LoadProgramBitmap(int id) {
 
 ServicePanel::ServicePanel(Dialog& window, ServiceControlPort& services, HICON runningIcon, HICON stoppedIcon,
                            Hooks hooks)
-    : window(window), services(services), runningIcon(runningIcon), stoppedIcon(stoppedIcon), hooks(std::move(hooks)) {}
+    : window(window),
+      services(services),
+      elevatedCopy(window),
+      runningIcon(runningIcon),
+      stoppedIcon(stoppedIcon),
+      hooks(std::move(hooks)) {}
 
 ServicePanel::~ServicePanel() { Detach(); }
 
@@ -25,6 +30,10 @@ void ServicePanel::Attach() {
   stopButton.Attach(window.Handle(), IDC_STOP_SERVICE);
   startButton.SetBitmap(IDB_START_BUTTON);
   stopButton.SetBitmap(IDB_STOP_BUTTON);
+  // Unelevated, a start or stop may need the elevated copy and its prompt.
+  const bool shield = !ProcessIsElevated();
+  startButton.SetShield(shield);
+  stopButton.SetShield(shield);
   runningPicture = LoadProgramBitmap(IDB_RUNNING_PICTURE);
   stoppedPicture = LoadProgramBitmap(IDB_STOPPED_PICTURE);
   std::lock_guard<std::mutex> lock(mutex);
@@ -69,7 +78,7 @@ void ServicePanel::OnStartService() { RunFlow(&RunStartFlow); }
 
 void ServicePanel::OnStopService() { RunFlow(&RunStopFlow); }
 
-void ServicePanel::RunFlow(void (*flow)(ServiceControlPort&, const ServiceFlowHooks&)) {
+void ServicePanel::RunFlow(void (*flow)(ServiceControlPort&, ElevatedCopyPort&, const ServiceFlowHooks&)) {
   // The buttons are disabled while a flow waits; a command sent by another
   // program meanwhile is ignored.
   if (FlowUnderWay()) return;
@@ -83,7 +92,7 @@ void ServicePanel::RunFlow(void (*flow)(ServiceControlPort&, const ServiceFlowHo
     const ServiceFlowHooks flowHooks{hooks.readServiceName, [this](int code) { PostState(code); },
                                      [this](int milliseconds) { return WaitUnlessCancelled(milliseconds); }};
     try {
-      flow(services, flowHooks);
+      flow(services, elevatedCopy, flowHooks);
     } catch (...) {
       // Out of memory: the flow ends; the next poll shows the service's state.
     }

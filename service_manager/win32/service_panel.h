@@ -15,6 +15,7 @@
 
 #include "bitmap_button.h"
 #include "dialog.h"
+#include "elevated_copy.h"
 #include "scoped_handle.h"
 #include "service_control_port.h"
 #include "service_flows.h"
@@ -52,12 +53,13 @@ class ServicePanel {
   void ShowFlowStates();
 
  private:
-  void RunFlow(void (*flow)(ServiceControlPort&, const ServiceFlowHooks&));
+  void RunFlow(void (*flow)(ServiceControlPort&, ElevatedCopyPort&, const ServiceFlowHooks&));
   void PostState(int code);
   bool WaitUnlessCancelled(int milliseconds);
 
   Dialog& window;
   ServiceControlPort& services;
+  Win32ElevatedCopy elevatedCopy;  // for a start or stop the user may not make
   HICON runningIcon;
   HICON stoppedIcon;
   Hooks hooks;

@@ -50,7 +50,12 @@ void TrimIfNamed(DWORD processId, const std::string& wanted) {
   // are granted.
   ScopedKernelHandle process(
       OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_SET_QUOTA, FALSE, processId));
-  if (!process.IsValid()) return;
+  if (!process.IsValid()) {
+    // Without rights over the process (the service runs under another
+    // account and this program as the user) it is passed over, and said so.
+    DebugLine("OpenProcess failed (%ld).\r\n", static_cast<long>(GetLastError()));
+    return;
+  }
   HMODULE firstModule = nullptr;
   DWORD needed = 0;
   if (!EnumProcessModules(process.Get(), &firstModule, sizeof firstModule, &needed) || needed == 0) return;

@@ -51,8 +51,8 @@ class ChecksTest : public ::testing::Test {
       queried.push_back(name);
       return running;
     }
-    bool StartNamedService(const std::string&) override { return false; }
-    bool StopNamedService(const std::string&) override { return false; }
+    ServiceRequest StartNamedService(const std::string&) override { return ServiceRequest::Refused; }
+    ServiceRequest StopNamedService(const std::string&) override { return ServiceRequest::Refused; }
     Lines queried;
     bool running = true;
   };

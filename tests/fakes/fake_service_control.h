@@ -9,8 +9,8 @@
 
 class FakeServiceControl : public ServiceControlPort {
  public:
-  bool startAccepted = true;
-  bool stopAccepted = true;
+  ServiceRequest startAnswer = ServiceRequest::Accepted;
+  ServiceRequest stopAnswer = ServiceRequest::Accepted;
   std::vector<bool> runningAnswers{false};
   std::vector<std::string> calls;  // "query <name>", "start <name>", "stop <name>"
 
@@ -20,13 +20,13 @@ class FakeServiceControl : public ServiceControlPort {
     if (next + 1 < runningAnswers.size()) ++next;
     return running;
   }
-  bool StartNamedService(const std::string& serviceName) override {
+  ServiceRequest StartNamedService(const std::string& serviceName) override {
     calls.push_back("start " + serviceName);
-    return startAccepted;
+    return startAnswer;
   }
-  bool StopNamedService(const std::string& serviceName) override {
+  ServiceRequest StopNamedService(const std::string& serviceName) override {
     calls.push_back("stop " + serviceName);
-    return stopAccepted;
+    return stopAnswer;
   }
 
  private:

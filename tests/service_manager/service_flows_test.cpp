@@ -2,13 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "elevated_service_request.h"
 #include "fake_service_control.h"
 #include "service_display.h"
 
 namespace {
+
+// The elevated copy: the parameters it was started with, and its scripted
+// exit code (nothing: the user declined the prompt).
+class FakeElevatedCopy : public ElevatedCopyPort {
+ public:
+  std::optional<unsigned long> RunElevatedCopy(const std::string& parameters) override {
+    runs.push_back(parameters);
+    return exitCode;
+  }
+  std::optional<unsigned long> exitCode = kElevatedRequestAccepted;
+  std::vector<std::string> runs;
+};
 
 // A service script of `notYet` answers one way, then the other for good.
 std::vector<bool> RunningAfter(int notYet, bool first) {
@@ -34,10 +48,11 @@ class ServiceFlow : public ::testing::Test {
               return waits <= cancelAfter;
             }};
   }
-  void Start() { RunStartFlow(services, Hooks()); }
-  void Stop() { RunStopFlow(services, Hooks()); }
+  void Start() { RunStartFlow(services, elevation, Hooks()); }
+  void Stop() { RunStopFlow(services, elevation, Hooks()); }
 
   FakeServiceControl services;
+  FakeElevatedCopy elevation;
   std::vector<int> shown;
   std::vector<std::string> events;
   int waits = 0;
@@ -53,10 +68,11 @@ TEST_F(ServiceFlow, AcceptedStartShowsStartingThenRunningOnceItRuns) {
 }
 
 TEST_F(ServiceFlow, RefusedStartShowsStartFailedAtOnce) {
-  services.startAccepted = false;
+  services.startAnswer = ServiceRequest::Refused;
   Start();
   EXPECT_EQ(shown, std::vector<int>{kServiceStartFailed});
   EXPECT_EQ(services.calls, std::vector<std::string>{"start Tomcat7"});
+  EXPECT_TRUE(elevation.runs.empty()) << "only a denied request is made again elevated";
 }
 
 TEST_F(ServiceFlow, StartThatNeverRunsIsGivenUpAtTheBound) {
@@ -77,27 +93,71 @@ TEST_F(ServiceFlow, StopShowsStoppingBeforeTheNameIsRead) {
 TEST_F(ServiceFlow, StopOutcomes) {
   struct Case {
     const char* what;
-    bool accepted;
+    ServiceRequest answer;
     std::vector<bool> running;
     int code;
     int waits;
   } cases[] = {
-      {"refused, stops on its own after three waits", false, RunningAfter(3, true), kServiceStopped, 3},
-      {"refused, already stopped", false, {false}, kServiceStopped, 0},
-      {"refused, still running after ten waits", false, {true}, kServiceStopFailed, 10},
+      {"refused, stops on its own after three waits", ServiceRequest::Refused, RunningAfter(3, true), kServiceStopped, 3},
+      {"refused, already stopped", ServiceRequest::Refused, {false}, kServiceStopped, 0},
+      {"refused, still running after ten waits", ServiceRequest::Refused, {true}, kServiceStopFailed, 10},
       // Found stopped after the tenth wait: it did stop, so it shows stopped.
-      {"refused, stopped at the tenth wait", false, RunningAfter(10, true), kServiceStopped, 10},
-      {"accepted, never stops", true, {true}, kServiceStopFailed, kServiceWaitLimit},
+      {"refused, stopped at the tenth wait", ServiceRequest::Refused, RunningAfter(10, true), kServiceStopped, 10},
+      {"accepted, never stops", ServiceRequest::Accepted, {true}, kServiceStopFailed, kServiceWaitLimit},
   };
   for (const Case& c : cases) {
     FakeServiceControl fresh;
-    fresh.stopAccepted = c.accepted;
+    fresh.stopAnswer = c.answer;
     fresh.runningAnswers = c.running;
     shown.clear();
     waits = 0;
-    RunStopFlow(fresh, Hooks());
+    RunStopFlow(fresh, elevation, Hooks());
     EXPECT_EQ(shown, (std::vector<int>{kServiceStopping, c.code})) << c.what;
     EXPECT_EQ(waits, c.waits) << c.what;
+  }
+}
+
+// The service's rights deny the user: an elevated copy makes the request,
+// and its exit code (or the declined prompt) decides what follows.
+TEST_F(ServiceFlow, DeniedRequestsAreMadeByTheElevatedCopy) {
+  struct Case {
+    const char* what;
+    bool start;
+    std::optional<unsigned long> exitCode;
+    std::vector<bool> running;
+    std::vector<int> shown;
+    int waits;
+  } cases[] = {
+      {"start accepted by the copy", true, kElevatedRequestAccepted, RunningAfter(2, false),
+       {kServiceStarting, kServiceRunning}, 2},
+      {"start refused in the copy", true, kElevatedRequestRefused, {false}, {kServiceStarting, kServiceStartFailed}, 0},
+      {"start prompt declined", true, std::nullopt, {false}, {kServiceStarting, kServiceStartFailed}, 0},
+      {"stop accepted by the copy", false, kElevatedRequestAccepted, RunningAfter(2, true),
+       {kServiceStopping, kServiceStopped}, 2},
+      {"stop refused in the copy: watched as a refused stop", false, kElevatedRequestRefused, {true},
+       {kServiceStopping, kServiceStopFailed}, kRefusedStopWaitLimit},
+      {"stop prompt declined: no wait", false, std::nullopt, {true}, {kServiceStopping, kServiceStopFailed}, 0},
+      {"stop prompt declined, service gone meanwhile", false, std::nullopt, {false},
+       {kServiceStopping, kServiceStopped}, 0},
+  };
+  for (const Case& c : cases) {
+    FakeServiceControl fresh;
+    fresh.startAnswer = fresh.stopAnswer = ServiceRequest::AccessDenied;
+    fresh.runningAnswers = c.running;
+    FakeElevatedCopy copy;
+    copy.exitCode = c.exitCode;
+    shown.clear();
+    waits = 0;
+    if (c.start)
+      RunStartFlow(fresh, copy, Hooks());
+    else
+      RunStopFlow(fresh, copy, Hooks());
+    EXPECT_EQ(shown, c.shown) << c.what;
+    EXPECT_EQ(waits, c.waits) << c.what;
+    const std::string parameters = std::string("--elevated-service ") + (c.start ? "start" : "stop") + " \"Tomcat7\"";
+    EXPECT_EQ(copy.runs, std::vector<std::string>{parameters}) << c.what;
+    ASSERT_GE(fresh.calls.size(), 1u) << c.what;
+    EXPECT_EQ(fresh.calls[0], std::string(c.start ? "start" : "stop") + " Tomcat7") << "asked unelevated first";
   }
 }
 

@@ -23,15 +23,15 @@ TEST(ServiceControl, StartIsAcceptedWhilePendingAndStopEndsTheService) {
   ASSERT_TRUE(server.Install());
   Win32ServiceControl control;
   EXPECT_FALSE(control.QueryServiceRunning(server.ServiceName()));
-  ASSERT_TRUE(control.StartNamedService(server.ServiceName()));
+  ASSERT_EQ(control.StartNamedService(server.ServiceName()), ServiceRequest::Accepted);
   // Start pending is not running.
   EXPECT_FALSE(control.QueryServiceRunning(server.ServiceName()));
   ASSERT_TRUE(server.WaitForState(SERVICE_RUNNING, 10000));
   EXPECT_TRUE(control.QueryServiceRunning(server.ServiceName()));
   // A second start of a running service is refused.
-  EXPECT_FALSE(control.StartNamedService(server.ServiceName()));
+  EXPECT_EQ(control.StartNamedService(server.ServiceName()), ServiceRequest::Refused);
 
-  ASSERT_TRUE(control.StopNamedService(server.ServiceName()));
+  ASSERT_EQ(control.StopNamedService(server.ServiceName()), ServiceRequest::Accepted);
   ASSERT_TRUE(server.WaitForState(SERVICE_STOPPED, 5000));
   EXPECT_FALSE(control.QueryServiceRunning(server.ServiceName()));
 }
@@ -40,9 +40,9 @@ TEST(ServiceControl, StopThatTheServiceDoesNotAcceptIsRefused) {
   stand_in::StandInInstallation server(ServiceOnly("--stop=not-accepted"));
   ASSERT_TRUE(server.Install());
   Win32ServiceControl control;
-  ASSERT_TRUE(control.StartNamedService(server.ServiceName()));
+  ASSERT_EQ(control.StartNamedService(server.ServiceName()), ServiceRequest::Accepted);
   ASSERT_TRUE(server.WaitForState(SERVICE_RUNNING, 10000));
-  EXPECT_FALSE(control.StopNamedService(server.ServiceName()));
+  EXPECT_EQ(control.StopNamedService(server.ServiceName()), ServiceRequest::Refused);
   EXPECT_TRUE(control.QueryServiceRunning(server.ServiceName()));
 }
 
@@ -51,8 +51,8 @@ TEST(ServiceControl, UnknownEmptyAndOverLongNamesFailEveryRequest) {
   const std::string names[] = {"", "VellumoNoSuchService", std::string(kMaxServiceNameLength + 1, 'S')};
   for (const std::string& name : names) {
     EXPECT_FALSE(control.QueryServiceRunning(name)) << name;
-    EXPECT_FALSE(control.StartNamedService(name)) << name;
-    EXPECT_FALSE(control.StopNamedService(name)) << name;
+    EXPECT_EQ(control.StartNamedService(name), ServiceRequest::Refused) << name;
+    EXPECT_EQ(control.StopNamedService(name), ServiceRequest::Refused) << name;
   }
 }
 

@@ -163,6 +163,39 @@ TEST_F(ManagerWithService, MemoryBoxIsOnAtStartAndStoresItsState) {
   EXPECT_EQ(UserString(kProductKey, "checkmem"), "1");
 }
 
+// The copy that a denied start or stop runs elevated: started with its
+// command line it makes that one request of the real service and ends with
+// the answer, without touching the running window; a command line for any
+// other service is refused.
+TEST_F(ManagerWithService, ElevatedCopyStopsAndStartsTheServiceAndRefusesAnyOther) {
+  Install();
+  StartServer();
+  StartManager();
+  ASSERT_TRUE(ShowsStatus("服务已启动。"));
+  const std::string name = server->ServiceName();
+  const auto runCopy = [&](const std::string& arguments) {
+    ProgramProcess copy(VELLUMO_MANAGER_EXE, arguments, server->Folder());
+    EXPECT_TRUE(copy.Started());
+    EXPECT_TRUE(copy.Ended()) << arguments;
+    return copy.ExitCode();
+  };
+
+  EXPECT_EQ(runCopy("--elevated-service stop \"" + name + "\""), 0u);
+  EXPECT_TRUE(server->WaitForState(SERVICE_STOPPED, 10000));
+  EXPECT_EQ(runCopy("--elevated-service start \"" + name + "\""), 0u);
+  EXPECT_TRUE(server->WaitForState(SERVICE_RUNNING, 10000));
+  EXPECT_EQ(runCopy("--elevated-service start \"" + name + "\""), 1u) << "a running service refuses a start";
+
+  const std::string forged[] = {"--elevated-service stop \"Spooler\"", "--elevated-service stop " + name + "x",
+                                "--elevated-service restart \"" + name + "\"",
+                                "--elevated-service stop \"" + name + "\" extra"};
+  for (const std::string& arguments : forged) EXPECT_EQ(runCopy(arguments), 2u) << arguments;
+  Sleep(500);
+  EXPECT_EQ(server->QueryState(), static_cast<DWORD>(SERVICE_RUNNING));
+  EXPECT_TRUE(IsWindowVisible(window)) << "no copy toggled the running window";
+  EXPECT_EQ(TopLevelWindows(0, "", kProduct + "服务管理器").size(), 1u);
+}
+
 // The timed launch runs the updater as the user whatever its name; the tray
 // item leaves the choice to the updater's manifest.
 TEST_F(ManagerWithService, UpdaterRunsWithLoadmessageAsInvokerAfterStartAndPlainFromTheTray) {
