@@ -4,6 +4,7 @@
 // application server.
 #include <winsock2.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,29 @@ std::string ProductValue(const std::string& name) {
 void SetProductValue(const std::string& name, const std::string& value) {
   RegSetKeyValueA(HKEY_CURRENT_USER, stand_in::kServiceManagerKey, name.c_str(), REG_SZ, value.c_str(),
                   static_cast<DWORD>(value.size() + 1));
+}
+
+// The program's page spool: "VellumoAppStore\PageSpool" in the user's local
+// application data.
+std::string SpoolFolder() {
+  char localData[MAX_PATH] = {};
+  SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, localData);
+  return std::string(localData) + "\\VellumoAppStore\\PageSpool";
+}
+
+std::vector<std::string> SpoolFiles() {
+  std::vector<std::string> files;
+  WIN32_FIND_DATAA found{};
+  const HANDLE search = FindFirstFileA((SpoolFolder() + "\\page*.spool").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return files;
+  do files.push_back(SpoolFolder() + "\\" + found.cFileName);
+  while (FindNextFileA(search, &found));
+  FindClose(search);
+  return files;
+}
+
+void EmptySpool() {
+  for (const std::string& file : SpoolFiles()) DeleteFileA(file.c_str());
 }
 
 class PageCaptureProgram : public ::testing::Test {
@@ -243,6 +267,39 @@ TEST_F(PageCaptureProgram, ASenderWithAWindowIsRefilledInsteadOfSaved) {
   Sleep(300);
   EXPECT_EQ(server->ReadRecords().size(), 1u);
   EXPECT_EQ(TopLevelWindows(manager->Id(), "", "网页快照保存").size(), windows.size());
+}
+
+TEST_F(PageCaptureProgram, AtSessionEndAPageTheServerHasNotTakenIsSpooledAndSavedAtTheNextStart) {
+  EmptySpool();
+  // Slower than the 15 s the queue gets at the end.
+  ASSERT_TRUE(server->SetOptions("--answer-delay=20000\n"));
+  ASSERT_TRUE(server->StartProcess());
+  EXPECT_EQ(RunToolbar("--message refresh --sender 3 --field \"JSESSIONID=standin-session\""), "result 1\r\n");
+  EXPECT_EQ(RunToolbar("--message autosave --sender 3 --field 1 --field http://spool/ --field 待存 --field 内容"),
+            "result 1\r\n");
+
+  DWORD_PTR answer = 0;
+  ASSERT_NE(SendMessageTimeoutA(mainWindow, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &answer), 0);
+  EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
+  const DWORD start = GetTickCount();
+  ASSERT_NE(SendMessageTimeoutA(mainWindow, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 60000, &answer), 0);
+  EXPECT_LT(GetTickCount() - start, 19000u);  // the bounded wait, not the server's time
+  EXPECT_EQ(SpoolFiles().size(), 1u);
+  // The session ends the program.
+  manager.reset();
+  EXPECT_TRUE(server->ReadRecords().empty());
+
+  // The next start, with a fast server: the page is saved and leaves the spool.
+  ASSERT_TRUE(server->SetOptions(""));
+  manager = std::make_unique<ManagerProcess>("", server->Folder());
+  ASSERT_TRUE(manager->Started());
+  std::vector<stand_in::KeptRecord> records;
+  ASSERT_TRUE(WaitFor([&] { return !(records = server->ReadRecords()).empty(); }, 30000));
+  ASSERT_EQ(records.size(), 1u);
+  const auto utf8 = [](const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); };
+  EXPECT_NE(records[0].body.find("<![CDATA[" + utf8(u8"待存") + "]]>"), std::string::npos) << records[0].body;
+  EXPECT_TRUE(WaitFor([] { return SpoolFiles().empty(); }));
+  EmptySpool();
 }
 
 }  // namespace
