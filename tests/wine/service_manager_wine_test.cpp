@@ -3,6 +3,7 @@
 // about box and the window texts. Every test lays out its own installation and
 // kills the processes it started.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
@@ -308,6 +309,25 @@ TEST_F(ServiceManagerProgram, TrayMenuOpensTheStartAndAdministrationPages) {
   EXPECT_FALSE(IsWindowVisible(window));
   ChooseTrayMenuItem(window, *first, 1);  // 打开服务管理器
   EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(window) != FALSE; }, 5000));
+}
+
+// The shell forgets every icon when it restarts and then broadcasts
+// "TaskbarCreated": the icon comes back with the program's own tip.
+TEST_F(ServiceManagerProgram, TrayIconComesBackWhenTheShellAnnouncesItself) {
+  WriteWebpageConfig("normal");
+  auto first = Start("");
+  HWND window = MainWindowOf(*first);
+  ASSERT_NE(window, nullptr);
+  NOTIFYICONDATAA icon{};
+  icon.cbSize = NOTIFYICONDATAA_V2_SIZE;
+  icon.hWnd = window;
+  icon.uID = 1;
+  ASSERT_TRUE(WaitFor([&] { return Shell_NotifyIconA(NIM_MODIFY, &icon) != FALSE; }, 5000)) << "no icon at start";
+
+  ASSERT_TRUE(Shell_NotifyIconA(NIM_DELETE, &icon));
+  ASSERT_FALSE(Shell_NotifyIconA(NIM_MODIFY, &icon));
+  SendMessageA(window, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+  EXPECT_TRUE(WaitFor([&] { return Shell_NotifyIconA(NIM_MODIFY, &icon) != FALSE; }, 5000));
 }
 
 }  // namespace
