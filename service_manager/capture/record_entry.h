@@ -15,15 +15,18 @@ inline constexpr char kServiceId[] = "7c4e19b3-5a0d-4f62-b8e7-3d91c0a6f258";
 std::string RecordCreationUrl(const std::string& formUrl);
 
 // The text as the content of CDATA sections: each "]]>" in it ends one
-// section and starts the next ("]]" + "]]><![CDATA[" + ">"), so that a parser
-// reads back exactly the text. Text without "]]>" is returned as it stands.
+// section and starts the next ("]]" + "]]><![CDATA[" + ">"), and each
+// character that XML 1.0 forbids (C0 controls but tab, LF and CR; U+FFFE,
+// U+FFFF; surrogates) or ill-formed UTF-8 byte sequence becomes U+FFFD, so
+// that a parser takes the text and reads back the text with those marks.
+// Every other byte stays as it stands.
 std::string CdataText(const std::string& text);
 
 // The POST body for the page: one line of UTF-8, the fixed 144-byte head,
 // then the content element (attribute attachment="true", its text "0" CR LF
 // followed by the content), the title element when `titleField` is named and
-// the URL element when `urlField` is named, each value in CDATA. Nothing else
-// is escaped.
+// the URL element when `urlField` is named, each value in CDATA as CdataText
+// gives it. Nothing else is escaped.
 std::string BuildEntryXml(const std::string& formId, const PageFieldNames& fields,
                           const CapturedPage& page);
 

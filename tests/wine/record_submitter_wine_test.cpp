@@ -180,6 +180,26 @@ TEST_F(RecordSubmitterWithStandIn, InvalidBytesAreStoredAsReplacementsWithNothin
   EXPECT_GT(body.find("]]></pagecontent>"), after + 3) << "the last lead byte left nothing behind";
 }
 
+TEST_F(RecordSubmitterWithStandIn, ControlCharactersXmlForbidsAreStoredAsReplacements) {
+  // A page copied out of a PDF: \x01 and a form feed in title and content.
+  submitter->SavePageAutomatically("0\r\nhttp://a/\r\n标\x01题\r\n第一页\x0C第二页\x01", &owner.link);
+  Finish();
+  const auto records = server->ReadRecords();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].status, 201);
+  const std::string mark = "\xEF\xBF\xBD";
+  const CapturedPage stored{"0", "http://a/", Utf8(u8"标") + mark + Utf8(u8"题"),
+                            Utf8(u8"第一页") + mark + Utf8(u8"第二页") + mark};
+  EXPECT_EQ(records[0].body, BuildEntryXml(stand_in::kStandInFormId, kStandInFields, stored));
+  EXPECT_NE(records[0].body.find("<pagecontent attachment=\"true\"><![CDATA[0\r\n" + stored.content + "]]>"),
+            std::string::npos)
+      << records[0].body;
+  EXPECT_EQ(records[0].body.find_first_of("\x01\x0C"), std::string::npos);
+  // Only the body needs the marks: the notices show the title as captured.
+  const std::string title = Utf8(u8"标\x01题");
+  EXPECT_EQ(owner.Notices(), (std::vector<Notice>{{title, "正在处理", "0"}, {title, "保存成功", "0"}}));
+}
+
 TEST_F(RecordSubmitterWithStandIn, ARefusalWithAnErrorElementShowsItsInfoAndHandsNothingOver) {
   ASSERT_TRUE(server->SetAnswer("record", "200\n\n" + Utf8(u8"<error><info>表单已满</info></error>")));
   submitter->SavePageAutomatically("0\r\nu\r\nt\r\nc", &owner.link);

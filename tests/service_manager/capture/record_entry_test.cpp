@@ -64,6 +64,73 @@ TEST(RecordEntry, CdataEndInAnyFieldReadsBackAsTheExactCapturedText) {
   EXPECT_EQ(fields.at("u"), url);
 }
 
+// A character the body cannot hold as it stands, with what stands in its
+// place: U+FFFD, once for each character or ill-formed piece.
+struct ForbiddenCase {
+  const char* name;
+  std::string text;
+  int marks;
+};
+
+void PrintTo(const ForbiddenCase& forbidden, std::ostream* out) { *out << forbidden.name; }
+
+const std::string kMark = "\xEF\xBF\xBD";
+
+class ForbiddenCharacter : public ::testing::TestWithParam<ForbiddenCase> {};
+
+TEST_P(ForbiddenCharacter, BecomesTheReplacementMarkBetweenItsNeighboursInEveryField) {
+  // Valid neighbours on both sides, a double-byte character and ASCII, and
+  // the character again at the very start and end of the text.
+  const std::string& bad = GetParam().text;
+  const auto around = [&](const std::string& mark) {
+    return mark + Utf8(u8"中") + mark + "a" + mark + "]]>" + mark;
+  };
+  std::string marks;
+  for (int i = 0; i < GetParam().marks; ++i) marks += kMark;
+  const std::string captured = around(bad), expected = around(marks);
+
+  const std::string body = BuildEntryXml("f", {"c", "t", "u"}, Page(captured, captured, captured));
+  // Byte for byte the body of a page that held the mark itself.
+  EXPECT_EQ(body, BuildEntryXml("f", {"c", "t", "u"}, Page(expected, expected, expected)));
+  const auto fields = ParsedFields(body);
+  EXPECT_EQ(fields.at("c"), "0\n" + expected);
+  EXPECT_EQ(fields.at("t"), expected);
+  EXPECT_EQ(fields.at("u"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, ForbiddenCharacter,
+    ::testing::Values(ForbiddenCase{"Nul", std::string(1, '\0'), 1}, ForbiddenCase{"StartOfHeading", "\x01", 1},
+                      ForbiddenCase{"Backspace", "\x08", 1}, ForbiddenCase{"VerticalTab", "\x0B", 1},
+                      ForbiddenCase{"FormFeed", "\x0C", 1}, ForbiddenCase{"ShiftOut", "\x0E", 1},
+                      ForbiddenCase{"UnitSeparator", "\x1F", 1},
+                      ForbiddenCase{"FormFeedTwice", "\x0C\x0C", 2},
+                      ForbiddenCase{"NoncharacterFFFE", "\xEF\xBF\xBE", 1},
+                      ForbiddenCase{"NoncharacterFFFF", "\xEF\xBF\xBF", 1},
+                      ForbiddenCase{"HighSurrogate", "\xED\xA0\x80", 1},
+                      ForbiddenCase{"LowSurrogate", "\xED\xBF\xBF", 1},
+                      ForbiddenCase{"SurrogatePair", "\xED\xA0\xBD\xED\xB8\x80", 2},
+                      // Ill-formed UTF-8: each longest start of a sequence is one piece.
+                      ForbiddenCase{"LoneContinuation", "\x80", 1},
+                      ForbiddenCase{"OverlongSlash", "\xC0\xAF", 2},
+                      ForbiddenCase{"CutThreeByteSequence", "\xE4\xB8", 1},
+                      ForbiddenCase{"CutFourByteSequence", "\xF0\x9F\x98", 1},
+                      ForbiddenCase{"BeyondUnicode", "\xF4\x90\x80\x80", 4},
+                      ForbiddenCase{"NoUtf8Byte", "\xFF", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecordEntry, CharactersXmlAllowsStayByteForByte) {
+  // Tab, LF and CR; DEL and the C1 controls; the mark itself; the last
+  // characters below the surrogates and below U+FFFE; the first and last
+  // characters above the BMP.
+  const std::string text = "\t\n\r\x7F" + Utf8(u8"\u0085\u009F\uFFFD\uD7FF\uFDD0\uFFFD\U00010000\U0010FFFF") +
+                           "\xEF\xBF\xBD";
+  EXPECT_EQ(CdataText(text), text);
+  EXPECT_EQ(BuildEntryXml("f", {"c", "t", "u"}, Page(text, text, text)),
+            kHead + "f\"><c attachment=\"true\"><![CDATA[0\r\n" + text + "]]></c><t><![CDATA[" + text +
+                "]]></t><u><![CDATA[" + text + "]]></u></record></content></entry>");
+}
+
 TEST(RecordEntry, CdataTextSplitsOnlyAtCdataEnds) {
   EXPECT_EQ(CdataText("plain ]] > ]>"), "plain ]] > ]>");
   EXPECT_EQ(CdataText("]]>"), "]]]]><![CDATA[>");
