@@ -24,6 +24,7 @@ std::string CHttpClient::HttpGet(std::string url, std::string headers) {
 std::string CHttpClient::HttpPost(std::string url) {
   url = RemoveDefaultPort(std::move(url));
   m_nStatusCode = 200;
+  postGaveSystemText = false;
   std::string body;
   std::uint32_t error = 0;
   if (Post(url, &body, &error)) return body;
@@ -109,6 +110,7 @@ std::string CHttpClient::PostFailure(std::uint32_t error) {
   std::string text = error != 0 ? internet.ErrorText(error) : std::string();
   if (!text.empty()) {
     m_nStatusCode = 404;
+    postGaveSystemText = true;
     return text;
   }
   // Callers judge success by the status alone, so a failure must not leave

@@ -28,6 +28,10 @@ class CHttpClient {
   // Returns the body; on a failure the system's error text with status 404,
   // or, when the system has none, "无法连接到目标服务器" in UTF-8 with status 500.
   std::string HttpPost(std::string url);
+  // True when the last HttpPost returned the system's error text, which is
+  // in the ANSI code page; any other result is the server's body or the
+  // fixed text, both UTF-8.
+  bool PostGaveSystemText() const { return postGaveSystemText; }
 
   std::string m_strPostData;
   // Status of the last request; below 400 counts as success.
@@ -44,4 +48,5 @@ class CHttpClient {
   InternetPort& internet;
   const ProductSettings& settings;
   InternetSession m_session;
+  bool postGaveSystemText = false;
 };

@@ -186,11 +186,13 @@ std::string CRecordSubmitter::HttpGet(const std::string& url) {
 bool CRecordSubmitter::PostRecord(const Job& job, const CapturedPage& page, const PageSave& save) {
   std::string reply;
   std::int32_t status = 0;
+  bool systemText = false;
   {
     std::lock_guard<std::mutex> lock(httpMutex);
     http.m_strPostData = BuildEntryXml(save.formId, save.fields, page);
     reply = http.HttpPost(RecordCreationUrl(save.formUrl));
     status = http.m_nStatusCode;
+    systemText = http.PostGaveSystemText();
     std::string().swap(http.m_strPostData);  // a large body is not kept until the next page
   }
   if (status < 400 && !reply.empty()) {
@@ -198,7 +200,9 @@ bool CRecordSubmitter::PostRecord(const Job& job, const CapturedPage& page, cons
     Notice(job->owner, page.title, "保存成功", "0");
     return true;
   }
-  Notice(job->owner, reply, "错误", "0");
+  // The system's own error text is narrow text already: converting it as
+  // UTF-8 would garble every character outside ASCII.
+  Notice(job->owner, reply, "错误", systemText ? "1" : "0");
   HandOverToWindow(job, page);
   return false;
 }

@@ -328,6 +328,8 @@ TEST_F(HttpClientTest, GetFailuresGiveStatus500AndTheLinesReadBeforeThem) {
   EXPECT_EQ(internet.OpenHandles(), 1u);
 }
 
+// The system's text is ANSI code page, the fixed text UTF-8: the client says
+// which one it gave, so that its caller can show either intact.
 TEST_F(HttpClientTest, PostFailureGivesTheSystemTextWith404OrTheFixedTextWith500) {
   CHttpClient client(internet, settings);
   internet.errorTexts[kErrorInternetCannotConnect] = "\xCE\xDE\xB7\xA8\xC1\xAC\xBD\xD3\r\n";
@@ -335,6 +337,7 @@ TEST_F(HttpClientTest, PostFailureGivesTheSystemTextWith404OrTheFixedTextWith500
   EXPECT_EQ(client.HttpPost("http://s.example/"), "\xCE\xDE\xB7\xA8\xC1\xAC\xBD\xD3\r\n")
       << "the system's text as it stands";
   EXPECT_EQ(client.m_nStatusCode, 404);
+  EXPECT_TRUE(client.PostGaveSystemText());
 
   const std::string fixed = Utf8(u8"无法连接到目标服务器");
   internet.errorTexts.clear();
@@ -342,6 +345,7 @@ TEST_F(HttpClientTest, PostFailureGivesTheSystemTextWith404OrTheFixedTextWith500
     internet.failing = {step};
     EXPECT_EQ(client.HttpPost("http://s.example/"), fixed) << step;
     EXPECT_EQ(client.m_nStatusCode, 500) << step << ": a failure must not look like success";
+    EXPECT_FALSE(client.PostGaveSystemText()) << step << ": the fixed text is UTF-8";
   }
   internet.failing = {};
   internet.body = "partial\nrest";

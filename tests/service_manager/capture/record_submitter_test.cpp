@@ -17,6 +17,7 @@
 #include "capture_fixture.h"
 #include "record_entry.h"
 #include "temp_spool_folder.h"
+#include "tray_notices.h"
 #include "utf8.h"
 
 namespace {
@@ -212,13 +213,30 @@ INSTANTIATE_TEST_SUITE_P(
                                "<error><info>x</info></error>\r\n", true}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(RecordSubmitterTest, AConnectionFailureShowsTheClientsTextAndHandsOver) {
+TEST_F(RecordSubmitterTest, AConnectionFailureShowsTheClientsTextIntactAndHandsOver) {
   internet.failing = {"Connect"};
   submitter->SavePageAutomatically(Block("0", "u", "t", "c"), &owner);
   Finish();
-  EXPECT_EQ(owner.notices,
-            (std::vector<Notice>{{"t", "正在处理", "0"}, {Utf8(u8"无法连接到目标服务器"), "错误", "0"}}));
-  EXPECT_EQ(owner.handedOver.size(), 1u);
+  // The system's own message, in the ANSI code page 936 (narrow literals
+  // are compiled to GB18030, which holds GBK byte for byte).
+  const std::string systemText = "无法与服务器建立连接。\r\n";
+  ASSERT_EQ(systemText.substr(0, 4), "\xCE\xDE\xB7\xA8");
+  internet.errorTexts[kErrorInternetCannotConnect] = systemText;
+  submitter = std::make_unique<CRecordSubmitter>(internet, settings);
+  submitter->SavePageAutomatically(Block("0", "u", "t", "c"), &owner);
+  Finish();
+
+  // Without a system text the client's fixed text, UTF-8; with one, that
+  // text as narrow text.
+  const Notice processing{"t", "正在处理", "0"};
+  ASSERT_EQ(owner.notices, (std::vector<Notice>{processing, {Utf8(u8"无法连接到目标服务器"), "错误", "0"},
+                                                processing, {systemText, "错误", "1"}}));
+  EXPECT_EQ(owner.handedOver.size(), 2u);
+  // What the balloon shows, byte for byte.
+  EXPECT_EQ(NoticeEntry(owner.notices[1].message, owner.notices[1].title, owner.notices[1].flag),
+            "错误:无法连接到目标服务器");
+  EXPECT_EQ(NoticeEntry(owner.notices[3].message, owner.notices[3].title, owner.notices[3].flag),
+            "错误:" + systemText);
 }
 
 TEST_F(RecordSubmitterTest, AnExceptionInTheWorkerShowsItsTextOrTheErrorInfoItHolds) {
