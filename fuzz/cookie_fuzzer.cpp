@@ -1,5 +1,5 @@
 // Fuzz target of the session cookie search: the value is always a piece of
-// the cookie string after the name searched for, and holds no ";".
+// the cookie string after the name searched for, and holds no ";", CR or LF.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string cookies = provider.ConsumeRemainingBytesAsString();
   const std::string value = GetCookieValue(cookies, name);
   if (value.empty()) return 0;
-  FUZZ_CHECK(value.find(';') == std::string::npos);
+  FUZZ_CHECK(value.find_first_of(";\r\n") == std::string::npos);
   FUZZ_CHECK(cookies.find(value, cookies.find(name)) != std::string::npos);
   return 0;
 }

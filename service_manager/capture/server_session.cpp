@@ -2,6 +2,8 @@
 // clearing it in WinInet's cookie store.
 #include "server_session.h"
 
+#include <algorithm>
+
 #include "internet_session.h"
 
 namespace {
@@ -46,9 +48,13 @@ std::string GetCookieValue(const std::string& cookies, const std::string& name) 
   const std::size_t equals = cookies.find('=', from);
   if (equals == std::string::npos) return {};
   const std::size_t semicolon = cookies.find(';', from);
-  if (semicolon == std::string::npos) return cookies.substr(equals + 1);
-  if (semicolon < equals) return {};
-  return cookies.substr(equals + 1, semicolon - equals - 1);
+  if (semicolon != std::string::npos && semicolon < equals) return {};
+  std::string value = cookies.substr(equals + 1, semicolon == std::string::npos ? std::string::npos
+                                                                               : semicolon - equals - 1);
+  // A toolbar that ends every line of its block ends the cookie line with
+  // CR LF too; a line break is never part of a session id.
+  value.erase(std::min(value.find_first_of("\r\n"), value.size()));
+  return value;
 }
 
 std::string SessionCookieUrl(const ProductSettings& settings) {

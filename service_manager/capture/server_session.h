@@ -14,8 +14,9 @@ inline constexpr char kAddRecordPagePath[] = "/vellumo/html/form/addRecordNormal
 
 // The value of the first cookie whose name contains `name`, searched as plain
 // text: from two characters after the match, the text after the next "=" up
-// to the next ";" (or the end). Untrimmed: blanks, quotes and line ends stay.
-// Empty when the name is missing, no "=" follows, or a ";" comes before it.
+// to the next ";" (or the end), cut at its first CR or LF. Otherwise
+// untrimmed: blanks and quotes stay. Empty when the name is missing, no "="
+// follows, or a ";" comes before it.
 std::string GetCookieValue(const std::string& cookies, const std::string& name);
 
 // "http://" + `path1` of webpage.config + "/vellumo/": where the cookie lives.

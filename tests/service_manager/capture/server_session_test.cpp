@@ -29,9 +29,16 @@ INSTANTIATE_TEST_SUITE_P(
                       // A longer name holding the name is the first match.
                       CookieCase{"OLDJSESSIONID=old; JSESSIONID=new", "old"},
                       CookieCase{"JSESSIONID_X=x;JSESSIONID=y", "x"},
-                      // Untrimmed: blanks, quotes and a line end stay.
+                      // Untrimmed: blanks and quotes stay.
                       CookieCase{"JSESSIONID= \"ABC\" ; b=2", " \"ABC\" "},
-                      CookieCase{"JSESSIONID=ABC\r\n", "ABC\r\n"},
+                      // Cut at the first CR or LF: the last line of a block
+                      // whose lines all end in CR LF, or in LF; none at all.
+                      CookieCase{"JSESSIONID=ABC\r\n", "ABC"},
+                      CookieCase{"JSESSIONID=ABC\n", "ABC"},
+                      CookieCase{"JSESSIONID=ABC", "ABC"},
+                      CookieCase{"a=1; JSESSIONID=ABC\r\n; b=2", "ABC"},
+                      CookieCase{"JSESSIONID=AB\rC\nD", "AB"},
+                      CookieCase{"JSESSIONID=\r\nABC", ""},
                       CookieCase{"JSESSIONID=", ""},
                       // Missing name, missing "=", a ";" before the "=".
                       CookieCase{"a=1; b=2", ""},
