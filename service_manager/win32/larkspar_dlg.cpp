@@ -37,7 +37,7 @@ CLarksparDlg::CLarksparDlg()
       windowIcon(LoadProgramIcon(IDI_RUNNING, SM_CXICON, SM_CYICON)),
       smallIcon(LoadProgramIcon(IDI_RUNNING, SM_CXSMICON, SM_CYSMICON)),
       stoppedIcon(LoadProgramIcon(IDI_STOPPED, SM_CXSMICON, SM_CYSMICON)),
-      trayBlink(*this, trayIcon),
+      trayBlink(*this, trayIcon, smallIcon.Get(), stoppedIcon.Get()),
       servicePanel(*this, serviceControl, smallIcon.Get(), stoppedIcon.Get(),
                    {[this] { return GetAppServiceName(); }, [this] { return trayTip; },
                     [this](bool running) { UpdateTrayStatus(running); }}),
@@ -112,6 +112,7 @@ void CLarksparDlg::OpenImportPage() {
 }
 
 void CLarksparDlg::UpdateTrayStatus(bool running) {
+  trayBlink.SetState(running);  // the picture a blink ends on
   // The tip field is cut by the tray icon without splitting a character.
   if (running)
     trayIcon.SetIconAndTip(smallIcon.Get(), trayTip + "服务 状态:启动");

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int kBlinkTicksAfterFirst = 5;
 constexpr UINT kBlinkMilliseconds = 1000;
 
 ScopedIcon LoadSmallIcon(int id) {
@@ -17,20 +16,36 @@ ScopedIcon LoadSmallIcon(int id) {
 
 }  // namespace
 
-TrayBlink::TrayBlink(Dialog& window, TrayIcon& trayIcon)
+TrayBlink::TrayBlink(Dialog& window, TrayIcon& trayIcon, HICON runningIcon, HICON stoppedIcon)
     : window(window),
       trayIcon(trayIcon),
+      runningIcon(runningIcon),
+      stoppedIcon(stoppedIcon),
       noticePicture(LoadSmallIcon(IDI_BLINK_NOTICE)),
       quietPicture(LoadSmallIcon(IDI_BLINK_QUIET)) {}
 
 void TrayBlink::Start() {
-  blinkCounter = kBlinkTicksAfterFirst;
+  sequence.Start();
   window.SetTimer(kTimerTrayBlink, kBlinkMilliseconds);
 }
 
 // One picture a tick rather than both with short sleeps in between: the
-// window thread never sleeps, and the blink still ends on the second picture.
+// window thread never sleeps.
 void TrayBlink::Tick() {
-  trayIcon.SetIcon(blinkCounter % 2 != 0 ? noticePicture.Get() : quietPicture.Get());
-  if (--blinkCounter < 0) window.KillTimer(kTimerTrayBlink);
+  trayIcon.SetIcon(Picture(sequence.Tick()));
+  if (!sequence.Blinking()) window.KillTimer(kTimerTrayBlink);
+}
+
+HICON TrayBlink::Picture(TrayPicture picture) const {
+  switch (picture) {
+    case TrayPicture::BlinkNotice:
+      return noticePicture.Get();
+    case TrayPicture::BlinkQuiet:
+      return quietPicture.Get();
+    case TrayPicture::Stopped:
+      return stoppedIcon;
+    case TrayPicture::Running:
+      break;
+  }
+  return runningIcon;
 }
