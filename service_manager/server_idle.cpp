@@ -1,11 +1,39 @@
-// The memory watchdog's idle check.
+// The memory watchdog's idle check and the trimming of the server's processes.
 #include "server_idle.h"
 
+#include "code_pages.h"
 #include "log_activity.h"
 
 namespace {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Opens the process; one that cannot be opened (the service runs under
+// another account and this program as the user) is passed over, and said so
+// on the debug output.
+ProcessHandle OpenOrSay(ProcessPort& processes, std::uint32_t id, ProcessAccess access) {
+  std::uint32_t error = 0;
+  const ProcessHandle process = processes.OpenProcess(id, access, &error);
+  if (process == kNoProcess) processes.DebugOutput("OpenProcess failed (" + std::to_string(error) + ").\r\n");
+  return process;
+}
+
+// The image name where the system has the call, else the first module's name
+// (which a 32-bit program cannot read of a 64-bit process). False when
+// neither can be had.
+bool ProcessBaseName(ProcessPort& processes, std::uint32_t id, std::string* baseName) {
+  if (processes.HasImageNameQuery()) {
+    std::uint32_t error = 0;
+    const ProcessHandleOwner process(processes, processes.OpenProcess(id, ProcessAccess::QueryImageName, &error));
+    std::string path;
+    if (process.IsValid() && processes.QueryImageName(process.Get(), &path)) {
+      *baseName = ImageBaseName(path);
+      return true;
+    }
+  }
+  const ProcessHandleOwner process(processes, OpenOrSay(processes, id, ProcessAccess::ReadModules));
+  return process.IsValid() && processes.FirstModuleBaseName(process.Get(), baseName);
+}
 
 }  // namespace
 
@@ -16,9 +44,37 @@ bool IsWatchedProcessName(const std::string& baseName, const std::string& wanted
   return true;
 }
 
-void CheckServerIdle(const ProductSettings& settings, WorkingSetPort& workingSets, std::time_t now) {
+std::string ImageBaseName(const std::string& path) {
+  const std::u16string wide = ToUtf16(path, CodePage::Ansi);
+  const std::size_t separator = wide.find_last_of(u"\\/");
+  if (separator == std::u16string::npos) return path;
+  return FromUtf16(std::u16string_view(wide).substr(separator + 1), CodePage::Ansi);
+}
+
+void TrimProcessWorkingSets(ProcessPort& processes, const std::string& name) {
+  processes.EnableDebugPrivilege();
+  std::vector<std::uint32_t> ids;
+  std::uint32_t error = 0;
+  if (!processes.EnumProcessIds(kMaxProcesses, &ids, &error)) {
+    processes.DebugOutput("EnumProcesses failed (" + std::to_string(error) + ").\n");
+    return;
+  }
+  processes.DebugOutput("EnumProcesses Count(" + std::to_string(ids.size()) + ").\n");
+  for (const std::uint32_t id : ids) {
+    processes.DebugOutput("EnumProcesses (" + std::to_string(id) + ").\r\n");
+    std::string baseName;
+    if (!ProcessBaseName(processes, id, &baseName)) continue;
+    processes.DebugOutput(baseName + "\r\n");
+    if (!IsWatchedProcessName(baseName, name)) continue;
+    const ProcessHandleOwner process(processes, OpenOrSay(processes, id, ProcessAccess::Trim));
+    if (!process.IsValid()) continue;
+    if (!processes.EmptyProcessWorkingSet(process.Get())) processes.DebugOutput(baseName + " kill \r\n");
+  }
+}
+
+void CheckServerIdle(const ProductSettings& settings, ProcessPort& processes, std::time_t now) {
   const LogTimes times = LogTimesAt(now);
   const std::string log = CatalinaLogPath(settings.GetAppSettingOrZero("", "Path"), times.today);
   if (HasRecentLogActivity(log, times)) return;
-  for (const char* name : kWatchedProcesses) workingSets.TrimProcessWorkingSets(name);
+  for (const char* name : kWatchedProcesses) TrimProcessWorkingSets(processes, name);
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "process_port.h"
 #include "product_settings.h"
 
 inline constexpr unsigned kWatchdogPeriodMilliseconds = 60000;
@@ -12,18 +13,26 @@ inline constexpr unsigned kWatchdogPeriodMilliseconds = 60000;
 // The server's processes, trimmed in this order.
 inline constexpr const char* kWatchedProcesses[] = {"tomcat6.exe", "servicesetup.exe"};
 
-// Empties the working sets of every process with the given module base name.
-class WorkingSetPort {
- public:
-  virtual ~WorkingSetPort() = default;
-  virtual void TrimProcessWorkingSets(const std::string& name) = 0;
-};
+// Room for this many process identifiers.
+inline constexpr std::size_t kMaxProcesses = 1024;
 
-// A process's module base name names the watched one: compared in lower
-// case (only ASCII letters change, so no byte of a double-byte character
-// is touched).
+// A process's base name names the watched one: compared in lower case (only
+// ASCII letters change; a name holding a double-byte character never equals
+// the ASCII names watched).
 bool IsWatchedProcessName(const std::string& baseName, const std::string& wanted);
+
+// The file name of an image path in the ANSI code page: the text after its
+// last "\" or "/". The path is split as characters, so the second byte of a
+// double-byte character is never taken for a "\".
+std::string ImageBaseName(const std::string& path);
+
+// Enables the debug privilege and walks the process list (each step on the
+// debug output, a process that cannot be opened too). Each process's name is its image name where the system can
+// tell it (it can across 32-bit and 64-bit processes), otherwise its first
+// module's name. Only processes whose base name is `name` in lower case are
+// opened for trimming and have their working sets emptied.
+void TrimProcessWorkingSets(ProcessPort& processes, const std::string& name);
 
 // Reads today's Catalina log below the install folder (Path, "0" when
 // unset) and trims both processes when it shows no recent activity.
-void CheckServerIdle(const ProductSettings& settings, WorkingSetPort& workingSets, std::time_t now);
+void CheckServerIdle(const ProductSettings& settings, ProcessPort& processes, std::time_t now);

@@ -30,7 +30,7 @@ class MemoryWatchdog {
  private:
   Dialog& window;
   const ProductSettings& settings;
-  Win32WorkingSets workingSets;
+  Win32Processes processes;  // used by the check's thread only
   bool checking = false;  // a check runs; window thread only
   WorkerThread checkThread;  // last: it goes first, waiting for a check
 };

@@ -1,29 +1,35 @@
-// EnumProcesses, the first module's base name, EmptyWorkingSet.
+// EnumProcesses, the image or first module's name, EmptyWorkingSet.
 #include "working_sets.h"
 
-#include <windows.h>
 #include <psapi.h>
 
 #include <cstdio>
-#include <string>
 
 #include "scoped_handle.h"
 
 namespace {
 
-constexpr DWORD kMaxProcesses = 1024;
 constexpr DWORD kBaseNameChars = 512;  // 511 characters and the terminator
+constexpr DWORD kImagePathChars = 32768;  // the longest path the system knows
 
-void DebugLine(const char* format, long value) {
-  char line[64];
-  std::snprintf(line, sizeof line, format, value);
-  OutputDebugStringA(line);
+HANDLE ToHandle(ProcessHandle process) { return reinterpret_cast<HANDLE>(process); }
+
+// The query right the system knows: the limited one (Windows Vista on) opens
+// other accounts' processes where the full one is refused.
+DWORD QueryRight(bool limited) { return limited ? PROCESS_QUERY_LIMITED_INFORMATION : PROCESS_QUERY_INFORMATION; }
+
+}  // namespace
+
+Win32Processes::Win32Processes() {
+  // Through void (*)(void), the one function type every other converts to.
+  if (const FARPROC found = GetProcAddress(GetModuleHandleA("kernel32.dll"), "QueryFullProcessImageNameA"))
+    queryImageName = reinterpret_cast<QueryImageNameFunction>(reinterpret_cast<void (*)()>(found));
 }
 
 // The service's processes belong to another account: without the debug
 // privilege (held by administrators) they cannot be opened. Each failure is
 // reported and the walk goes on; processes it cannot open are skipped.
-void EnableDebugPrivilege() {
+void Win32Processes::EnableDebugPrivilege() {
   HANDLE rawToken = nullptr;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &rawToken)) {
     std::printf("Process token open Error: %u\n", static_cast<unsigned>(GetLastError()));
@@ -44,46 +50,62 @@ void EnableDebugPrivilege() {
   std::fflush(stdout);
 }
 
-void TrimIfNamed(DWORD processId, const std::string& wanted) {
-  // Only the rights the work needs: reading the module list and name, and
-  // setting the working-set quota. Full access would be refused where these
-  // are granted.
-  ScopedKernelHandle process(
-      OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_SET_QUOTA, FALSE, processId));
-  if (!process.IsValid()) {
-    // Without rights over the process (the service runs under another
-    // account and this program as the user) it is passed over, and said so.
-    DebugLine("OpenProcess failed (%ld).\r\n", static_cast<long>(GetLastError()));
-    return;
+bool Win32Processes::EnumProcessIds(std::size_t limit, std::vector<std::uint32_t>* ids, std::uint32_t* error) {
+  std::vector<DWORD> found(limit);
+  const DWORD room = static_cast<DWORD>(limit) * static_cast<DWORD>(sizeof(DWORD));
+  DWORD bytes = 0;
+  if (!::EnumProcesses(found.data(), room, &bytes)) {
+    *error = GetLastError();
+    return false;
   }
+  found.resize(bytes / sizeof(DWORD));
+  ids->assign(found.begin(), found.end());
+  return true;
+}
+
+ProcessHandle Win32Processes::OpenProcess(std::uint32_t id, ProcessAccess access, std::uint32_t* error) {
+  DWORD rights = 0;
+  switch (access) {
+    case ProcessAccess::QueryImageName:
+      rights = QueryRight(true);
+      break;
+    case ProcessAccess::ReadModules:
+      rights = PROCESS_QUERY_INFORMATION | PROCESS_VM_READ;
+      break;
+    case ProcessAccess::Trim:
+      rights = PROCESS_SET_QUOTA | QueryRight(HasImageNameQuery());
+      break;
+  }
+  HANDLE process = ::OpenProcess(rights, FALSE, id);
+  if (!process) *error = GetLastError();
+  return reinterpret_cast<ProcessHandle>(process);
+}
+
+void Win32Processes::CloseProcess(ProcessHandle process) { CloseHandle(ToHandle(process)); }
+
+bool Win32Processes::QueryImageName(ProcessHandle process, std::string* path) {
+  if (!queryImageName) return false;
+  std::string found(kImagePathChars, '\0');
+  DWORD length = kImagePathChars;
+  if (!queryImageName(ToHandle(process), 0, found.data(), &length) || length >= kImagePathChars) return false;
+  found.resize(length);
+  *path = std::move(found);
+  return true;
+}
+
+bool Win32Processes::FirstModuleBaseName(ProcessHandle process, std::string* name) {
   HMODULE firstModule = nullptr;
   DWORD needed = 0;
-  if (!EnumProcessModules(process.Get(), &firstModule, sizeof firstModule, &needed) || needed == 0) return;
+  if (!EnumProcessModules(ToHandle(process), &firstModule, sizeof firstModule, &needed) || needed == 0) return false;
   char baseName[kBaseNameChars] = {};
-  if (GetModuleBaseNameA(process.Get(), firstModule, baseName, kBaseNameChars) == 0) return;
-  OutputDebugStringA(baseName);
-  OutputDebugStringA("\r\n");
-  if (!IsWatchedProcessName(baseName, wanted)) return;
-  if (!EmptyWorkingSet(process.Get())) {
-    OutputDebugStringA(baseName);
-    OutputDebugStringA(" kill \r\n");
-  }
+  const DWORD length = GetModuleBaseNameA(ToHandle(process), firstModule, baseName, kBaseNameChars);
+  if (length == 0) return false;
+  name->assign(baseName, length);
+  return true;
 }
 
-}  // namespace
-
-void Win32WorkingSets::TrimProcessWorkingSets(const std::string& name) {
-  EnableDebugPrivilege();
-  DWORD processIds[kMaxProcesses];
-  DWORD bytes = 0;
-  if (!EnumProcesses(processIds, sizeof processIds, &bytes)) {
-    DebugLine("EnumProcesses failed (%ld).\n", static_cast<long>(GetLastError()));
-    return;
-  }
-  const DWORD count = bytes / sizeof(DWORD);
-  DebugLine("EnumProcesses Count(%ld).\n", static_cast<long>(count));
-  for (DWORD i = 0; i < count; ++i) {
-    DebugLine("EnumProcesses (%ld).\r\n", static_cast<long>(processIds[i]));
-    TrimIfNamed(processIds[i], name);
-  }
+bool Win32Processes::EmptyProcessWorkingSet(ProcessHandle process) {
+  return ::EmptyWorkingSet(ToHandle(process)) != FALSE;
 }
+
+void Win32Processes::DebugOutput(const std::string& text) { OutputDebugStringA(text.c_str()); }

@@ -1,13 +1,28 @@
-// Working-set trimming on Windows: every process whose first module has the
-// wanted base name gives its memory back to the system.
+// The process port on Windows: the process list (EnumProcesses), process
+// names (QueryFullProcessImageNameA where the system has it, psapi's module
+// names otherwise) and working-set trimming (EmptyWorkingSet).
 #pragma once
 
-#include "server_idle.h"
+#include <windows.h>
 
-class Win32WorkingSets final : public WorkingSetPort {
+#include "process_port.h"
+
+class Win32Processes final : public ProcessPort {
  public:
-  // Enables the debug privilege (failures on standard output), walks the
-  // process list (each step on the debug output) and empties the working set
-  // of each process of that name that can be opened.
-  void TrimProcessWorkingSets(const std::string& name) override;
+  Win32Processes();
+
+  void EnableDebugPrivilege() override;
+  bool EnumProcessIds(std::size_t limit, std::vector<std::uint32_t>* ids, std::uint32_t* error) override;
+  ProcessHandle OpenProcess(std::uint32_t id, ProcessAccess access, std::uint32_t* error) override;
+  void CloseProcess(ProcessHandle process) override;
+  bool HasImageNameQuery() override { return queryImageName != nullptr; }
+  bool QueryImageName(ProcessHandle process, std::string* path) override;
+  bool FirstModuleBaseName(ProcessHandle process, std::string* name) override;
+  bool EmptyProcessWorkingSet(ProcessHandle process) override;
+  void DebugOutput(const std::string& text) override;
+
+ private:
+  using QueryImageNameFunction = BOOL(WINAPI*)(HANDLE, DWORD, LPSTR, PDWORD);
+  // Looked up in kernel32 at start: null on a system without it.
+  QueryImageNameFunction queryImageName = nullptr;
 };

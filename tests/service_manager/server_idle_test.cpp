@@ -1,9 +1,15 @@
+// Tests of the memory watchdog: the idle check and the walk of the process
+// list that trims the server's processes.
 #include "server_idle.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fake_registry.h"
@@ -12,10 +18,77 @@
 
 namespace {
 
-class RecordingWorkingSets : public WorkingSetPort {
+// A process list with scripted names: each process answers the image name
+// query, the module query, both or neither. Records every open, close and
+// trim, and the debug output.
+class FakeProcesses : public ProcessPort {
  public:
-  void TrimProcessWorkingSets(const std::string& name) override { trimmed.push_back(name); }
-  std::vector<std::string> trimmed;
+  struct Process {
+    std::optional<std::string> imagePath;   // what QueryFullProcessImageNameA gives
+    std::optional<std::string> moduleName;  // what the first module's name gives
+    bool opens = true;
+    bool trimFails = false;
+    bool trimDenied = false;  // opened for names, not for trimming
+  };
+
+  void EnableDebugPrivilege() override { ++privilegeCalls; }
+  bool EnumProcessIds(std::size_t limit, std::vector<std::uint32_t>* ids, std::uint32_t* error) override {
+    if (enumError) {
+      *error = enumError;
+      return false;
+    }
+    ids->clear();
+    for (const auto& entry : processes)
+      if (ids->size() < limit) ids->push_back(entry.first);
+    return true;
+  }
+  ProcessHandle OpenProcess(std::uint32_t id, ProcessAccess access, std::uint32_t* error) override {
+    opened.push_back({id, access});
+    const auto found = processes.find(id);
+    if (found == processes.end() || !found->second.opens || (access == ProcessAccess::Trim && found->second.trimDenied)) {
+      *error = 5;  // access denied
+      return kNoProcess;
+    }
+    const ProcessHandle handle = ++lastHandle;
+    open[handle] = id;
+    return handle;
+  }
+  void CloseProcess(ProcessHandle process) override { EXPECT_EQ(open.erase(process), 1u) << "closed twice"; }
+  bool HasImageNameQuery() override { return imageNameQuery; }
+  bool QueryImageName(ProcessHandle process, std::string* path) override {
+    const auto& answer = processes.at(open.at(process)).imagePath;
+    if (answer) *path = *answer;
+    return answer.has_value();
+  }
+  bool FirstModuleBaseName(ProcessHandle process, std::string* name) override {
+    const auto& answer = processes.at(open.at(process)).moduleName;
+    if (answer) *name = *answer;
+    return answer.has_value();
+  }
+  bool EmptyProcessWorkingSet(ProcessHandle process) override {
+    trimmed.push_back(open.at(process));
+    return !processes.at(open.at(process)).trimFails;
+  }
+  void DebugOutput(const std::string& text) override { debug += text; }
+
+  std::vector<std::uint32_t> OpenedFor(ProcessAccess access) const {
+    std::vector<std::uint32_t> ids;
+    for (const auto& [id, asked] : opened)
+      if (asked == access) ids.push_back(id);
+    return ids;
+  }
+
+  std::map<std::uint32_t, Process> processes;
+  bool imageNameQuery = true;
+  std::uint32_t enumError = 0;
+  int privilegeCalls = 0;
+  std::vector<std::pair<std::uint32_t, ProcessAccess>> opened;
+  std::map<ProcessHandle, std::uint32_t> open;
+  std::vector<std::uint32_t> trimmed;
+  std::string debug;
+
+ private:
+  ProcessHandle lastHandle = 0;
 };
 
 std::string Stamp(std::time_t time) {
@@ -32,31 +105,41 @@ class Watchdog : public ::testing::Test {
   void WriteTodaysLog(const std::string& content) {
     folder.Write("apache-tomcat-7.0.32/logs/catalina." + LogTimesAt(now).today + ".log", content);
   }
-  const std::vector<std::string> kBoth{"tomcat6.exe", "servicesetup.exe"};
+  const std::vector<std::uint32_t> kBoth{8, 16};
   TempFolder folder;
   FakeRegistry registry;
   ProductSettings settings{registry, ServiceManagerConstants()};
-  RecordingWorkingSets workingSets;
+  // The server's two processes, 64-bit ones whose modules a 32-bit program
+  // cannot read, beside another program.
+  FakeProcesses Server() {
+    FakeProcesses server;
+    server.processes[8] = {"C:\\Vellumo\\jre\\bin\\Tomcat6.exe", std::nullopt};
+    server.processes[12] = {"C:\\Windows\\explorer.exe", std::nullopt};
+    server.processes[16] = {"C:\\Vellumo\\servicesetup.exe", std::nullopt};
+    return server;
+  }
+  FakeProcesses processes = Server();
   std::time_t now = std::time(nullptr);
 };
 
 TEST_F(Watchdog, ActiveServerIsLeftAlone) {
   WriteTodaysLog(Stamp(now - 300) + " org.apache.catalina.core.StandardContext reload\n");
-  CheckServerIdle(settings, workingSets, now);
-  EXPECT_TRUE(workingSets.trimmed.empty());
+  CheckServerIdle(settings, processes, now);
+  EXPECT_TRUE(processes.opened.empty());
 }
 
 TEST_F(Watchdog, IdleServerHasBothProcessesTrimmedInOrder) {
   WriteTodaysLog(Stamp(now - 3600) + " org.apache.catalina.startup.Catalina start\n");
-  CheckServerIdle(settings, workingSets, now);
-  EXPECT_EQ(workingSets.trimmed, kBoth);
+  CheckServerIdle(settings, processes, now);
+  EXPECT_EQ(processes.trimmed, kBoth);
+  EXPECT_TRUE(processes.open.empty()) << "every process closed again";
 }
 
 TEST_F(Watchdog, MissingLogOrUnsetPathCountsAsIdle) {
-  CheckServerIdle(settings, workingSets, now);
-  EXPECT_EQ(workingSets.trimmed, kBoth);
+  CheckServerIdle(settings, processes, now);
+  EXPECT_EQ(processes.trimmed, kBoth);
   FakeRegistry empty;
-  RecordingWorkingSets other;
+  FakeProcesses other = Server();
   CheckServerIdle(ProductSettings(empty, ServiceManagerConstants()), other, now);
   EXPECT_EQ(other.trimmed, kBoth);
 }
@@ -68,6 +151,87 @@ TEST(WatchedProcessName, ComparedInLowerCase) {
   } cases[] = {{"tomcat6.exe", true}, {"Tomcat6.EXE", true}, {"TOMCAT6.EXE", true},
                {"tomcat6.exe ", false}, {"tomcat7.exe", false}, {"", false}};
   for (const Case& c : cases) EXPECT_EQ(IsWatchedProcessName(c.baseName, "tomcat6.exe"), c.watched) << c.baseName;
+}
+
+// What the walk makes of each kind of process, looking for "tomcat6.exe".
+struct TrimCase {
+  const char* name;
+  FakeProcesses::Process process;
+  bool imageNameQuery;
+  bool trimmed;
+};
+
+void PrintTo(const TrimCase& trim, std::ostream* out) { *out << trim.name; }
+
+class TrimProcess : public ::testing::TestWithParam<TrimCase> {};
+
+TEST_P(TrimProcess, IsOpenedForTrimmingOnlyWhenItsNameMatches) {
+  FakeProcesses processes;
+  processes.imageNameQuery = GetParam().imageNameQuery;
+  processes.processes[4] = GetParam().process;
+  TrimProcessWorkingSets(processes, "tomcat6.exe");
+  const std::vector<std::uint32_t> expected =
+      GetParam().trimmed ? std::vector<std::uint32_t>{4} : std::vector<std::uint32_t>{};
+  EXPECT_EQ(processes.OpenedFor(ProcessAccess::Trim), expected);
+  EXPECT_EQ(processes.trimmed, expected);
+  EXPECT_TRUE(processes.open.empty()) << "every handle closed";
+}
+
+const std::string kDoubleByteWithBackslash = "昞";  // GBK 95 5C: its second byte is a "\"
+
+INSTANTIATE_TEST_SUITE_P(
+    Processes, TrimProcess,
+    ::testing::Values(
+        // A 64-bit server seen from the 32-bit program: no module list, but the image name.
+        TrimCase{"ModuleQueryFailsImageNameAnswers", {"C:\\Program Files\\Tomcat\\TOMCAT6.EXE", std::nullopt}, true, true},
+        TrimCase{"ImageNameWithoutFolder", {"tomcat6.exe", std::nullopt}, true, true},
+        TrimCase{"ImageNameWithSlashes", {"C:/srv/tomcat6.exe", std::nullopt}, true, true},
+        TrimCase{"OtherImageName", {"C:\\Windows\\explorer.exe", "tomcat6.exe"}, true, false},
+        TrimCase{"NameOnlyEndsInIt", {"C:\\bin\\mytomcat6.exe", std::nullopt}, true, false},
+        TrimCase{"FolderOfThatName", {"C:\\tomcat6.exe\\java.exe", std::nullopt}, true, false},
+        // A double-byte character's "\" byte is no separator.
+        TrimCase{"DoubleByteCharacterBeforeTheName", {"D:\\" + kDoubleByteWithBackslash + "tomcat6.exe", std::nullopt}, true, false},
+        TrimCase{"DoubleByteFolder", {"D:\\" + kDoubleByteWithBackslash + "\\tomcat6.exe", std::nullopt}, true, true},
+        // The image name fails: the module name decides.
+        TrimCase{"ImageNameFailsModuleAnswers", {std::nullopt, "Tomcat6.exe"}, true, true},
+        TrimCase{"SystemWithoutImageNames", {"C:\\Windows\\explorer.exe", "tomcat6.exe"}, false, true},
+        TrimCase{"NoNameAtAll", {std::nullopt, std::nullopt}, true, false},
+        TrimCase{"CannotBeOpened", {"C:\\tomcat6.exe", "tomcat6.exe", false}, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TrimProcessWorkingSets, WalksTheListOnTheDebugOutputAndAsksOnlyTheRightsItNeeds) {
+  FakeProcesses processes;
+  processes.processes[8] = {"C:\\jre\\Tomcat6.exe", std::nullopt, true, true};  // the trim is refused
+  processes.processes[12] = {std::nullopt, "svchost.exe"};
+  processes.processes[20] = {std::nullopt, std::nullopt, false};
+  processes.processes[24] = {"tomcat6.exe", std::nullopt, true, false, true};
+  TrimProcessWorkingSets(processes, "tomcat6.exe");
+  EXPECT_EQ(processes.privilegeCalls, 1);
+  EXPECT_EQ(processes.debug,
+            "EnumProcesses Count(4).\n"
+            "EnumProcesses (8).\r\nTomcat6.exe\r\nTomcat6.exe kill \r\n"
+            "EnumProcesses (12).\r\nsvchost.exe\r\n"
+            "EnumProcesses (20).\r\nOpenProcess failed (5).\r\n"
+            "EnumProcesses (24).\r\ntomcat6.exe\r\nOpenProcess failed (5).\r\n");
+  using A = ProcessAccess;
+  EXPECT_EQ(processes.opened, (std::vector<std::pair<std::uint32_t, A>>{{8, A::QueryImageName},
+                                                                        {8, A::Trim},
+                                                                        {12, A::QueryImageName},
+                                                                        {12, A::ReadModules},
+                                                                        {20, A::QueryImageName},
+                                                                        {20, A::ReadModules},
+                                                                        {24, A::QueryImageName},
+                                                                        {24, A::Trim}}));
+  EXPECT_TRUE(processes.open.empty());
+}
+
+TEST(TrimProcessWorkingSets, AListThatCannotBeHadEndsTheWalkOnTheDebugOutput) {
+  FakeProcesses processes;
+  processes.processes[8] = {"tomcat6.exe", std::nullopt};
+  processes.enumError = 5;
+  TrimProcessWorkingSets(processes, "tomcat6.exe");
+  EXPECT_EQ(processes.debug, "EnumProcesses failed (5).\n");
+  EXPECT_TRUE(processes.opened.empty());
 }
 
 }  // namespace
