@@ -23,6 +23,32 @@ constexpr WPARAM kCmdExit = 32774;
 const char kProduct[] = "维测表单";
 const char kScriptErrorHandler[] =
     "insert HTML afterBegin &#xa0;<SCRIPT For='window' Event='onerror'>var noOp = null;</SCRIPT>";
+const char kPageUrl[] = "http://example.com/页面?a=1&b=2";
+const char kPageTitle[] = "中文标题";
+const char kPageContent[] = "第一行内容\r\n第二行 <b>粗</b>\r\n";
+// How the control logs the page's content (line breaks escaped).
+const char kLoggedContent[] = "第一行内容\\r\\n第二行 <b>粗</b>\\r\\n";
+
+// The web-page entry page: the three fields, the hide/show input, and
+// decoys that differ from a field only in the letter case of the name or in
+// the tag.
+const char kEntryPage[] =
+    "page addRecordWebPage.jsp\n"
+    "title 网页快照保存页\n"
+    "element INPUT webpageurl\n"
+    "element INPUT WebPageURL\n"
+    "element DIV webpagetitle\n"
+    "element INPUT webpagetitle\n"
+    "element TEXTAREA webpagecontent\n"
+    "element INPUT nHideCurWind\n";
+
+// The entry page's fields as filled with the captured page.
+const std::vector<std::string> kFilledFields = {
+    std::string("set input webpageurl ") + kPageUrl,
+    std::string("set input webpagetitle ") + kPageTitle,
+    std::string("set textarea webpagecontent ") + kLoggedContent,
+};
+
 
 class FormPageProgram : public ::testing::Test {
  protected:
@@ -54,6 +80,20 @@ class FormPageProgram : public ::testing::Test {
     const auto lines = browser.LogLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "live objects 0") << browser.Log();
+    // Every completed document, also a reloaded one, got the script-error
+    // handler at once.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::size_t space = lines[i].find(' ');
+      if (lines[i].compare(space + 1, 9, "complete ") != 0) continue;
+      const std::string b = lines[i].substr(0, space + 1);
+      bool inserted = false;
+      for (std::size_t j = i + 1; j < lines.size() && !inserted; ++j)
+        if (lines[j].compare(0, b.size(), b) == 0) {
+          inserted = lines[j] == b + kScriptErrorHandler;
+          if (!inserted) break;
+        }
+      EXPECT_TRUE(inserted) << lines[i];
+    }
   }
 
   std::string Title() const { return std::string(kProduct) + "服务管理器"; }
@@ -69,7 +109,32 @@ class FormPageProgram : public ::testing::Test {
     if (!toolbar.Ended(20000)) return "<still running>";
     return stand_in::ReadWholeFile(result);
   }
+  // Takes over the session and preloads both form windows.
   std::string SessionRefresh() { return RunToolbar("--message refresh --sender 1 --field JSESSIONID=standin-session"); }
+  // Takes over the session only (the window preference is not set).
+  std::string SessionOnly() {
+    return RunToolbar("--message open --sender 1 --field 1 --field http://p/ --field t --field JSESSIONID=standin-session");
+  }
+  // An automatic save of the captured page that the server refuses, so the
+  // page is handed over to a form window.
+  void FailedSave(int sender) {
+    ASSERT_TRUE(server->SetAnswer("record", "500\n\nbroken"));
+    const std::string block = "1\r\n" + std::string(kPageUrl) + "\r\n" + kPageTitle + "\r\n" + kPageContent;
+    const std::string file = scratch.Write("block" + std::to_string(sender) + ".txt", block);
+    EXPECT_EQ(RunToolbar("--message autosave --sender " + std::to_string(sender) + " --block-file \"" + file + "\""),
+              "result 1\r\n");
+  }
+  // The log's lines of control `b` after its first line equal to `from`.
+  std::vector<std::string> LinesOf(const std::string& b, const std::string& from = {}) const {
+    std::vector<std::string> lines;
+    bool started = from.empty();
+    for (const std::string& line : browser.LogLines()) {
+      if (line.compare(0, b.size(), b) != 0) continue;
+      if (started) lines.push_back(line.substr(b.size()));
+      started = started || line == b + from;
+    }
+    return lines;
+  }
 
   // The program's form windows with `caption`, shown or hidden.
   std::vector<HWND> FormWindows(const std::string& caption, bool visible) const {
@@ -111,6 +176,189 @@ TEST_F(FormPageProgram, AddRecordWindowLoadsItsAddressWithTheSessionAndLeavesNot
   EXPECT_TRUE(browser.Logged(b + "navigate " + address + " frame _parent")) << browser.Log();
   EXPECT_TRUE(browser.WaitForLog(b + kScriptErrorHandler)) << browser.Log();
 
+  ExitManager();
+}
+
+TEST_F(FormPageProgram, AFailedSaveFillsAFreshWindowFourSecondsAfterLoadingAndThePreloadedOneAtOnce) {
+  browser.SetPages(kEntryPage);
+  ASSERT_TRUE(server->StartProcess());
+  StartManager();
+  SessionOnly();
+  FailedSave(3);
+
+  // A fresh window: the entry page is loaded first.
+  HWND fresh = WaitForFormWindow("网页快照保存", true);
+  ASSERT_NE(fresh, nullptr);
+  const std::string b = TestBrowserControl::PrefixOf(fresh);
+  const std::string entry = Address("addRecordWebPage.jsp");
+  ASSERT_TRUE(browser.WaitForLog(b + "script javascript setoutvar()")) << browser.Log();
+  const DWORD loaded = GetTickCount();
+  ASSERT_TRUE(browser.WaitForLog(b + "script javascript setvarcontent()", 10000)) << browser.Log();
+  EXPECT_GE(GetTickCount() - loaded, 3500u);
+  EXPECT_EQ(LinesOf(b, "complete " + entry),
+            (std::vector<std::string>{kScriptErrorHandler, "script javascript setoutvar()", kFilledFields[0],
+                                      kFilledFields[1], kFilledFields[2], "script javascript setvarcontent()"}))
+      << browser.Log();
+
+  // The next page is shown in the window preloaded meanwhile: filled at once,
+  // with "setoutvar()" only.
+  HWND preloaded = WaitForFormWindow("网页快照保存", false);
+  ASSERT_NE(preloaded, nullptr);
+  const std::string p = TestBrowserControl::PrefixOf(preloaded);
+  ASSERT_TRUE(browser.WaitForLog(p + "complete " + entry)) << browser.Log();
+  FailedSave(4);
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(preloaded) != FALSE; }));
+  ASSERT_TRUE(browser.WaitForLog(p + "script javascript setoutvar()", 2000)) << browser.Log();
+  Sleep(4500);
+  EXPECT_EQ(LinesOf(p, kScriptErrorHandler),
+            (std::vector<std::string>{kFilledFields[0], kFilledFields[1], kFilledFields[2],
+                                      "script javascript setoutvar()"}))
+      << browser.Log();
+
+  ExitManager();
+}
+
+TEST_F(FormPageProgram, ASendersWindowIsRefilledWithItsNewPage) {
+  browser.SetPages(kEntryPage);
+  ASSERT_TRUE(server->StartProcess());
+  SetUserString(stand_in::kServiceManagerKey, "showdlg", "1");
+  StartManager();
+  EXPECT_EQ(RunToolbar("--message open --sender 6 --field 0 --field http://old/ --field 旧标题 "
+                       "--field JSESSIONID=standin-session"),
+            "result 1\r\n");
+  HWND window = WaitForFormWindow("网页快照保存", true);
+  ASSERT_NE(window, nullptr);
+  const std::string b = TestBrowserControl::PrefixOf(window);
+  ASSERT_TRUE(browser.WaitForLog(b + "complete " + Address("addRecordWebPage.jsp"))) << browser.Log();
+
+  const std::string block = "1\r\n" + std::string(kPageUrl) + "\r\n" + kPageTitle + "\r\n" + kPageContent;
+  const std::string file = scratch.Write("refill.txt", block);
+  EXPECT_EQ(RunToolbar("--message autosave --sender 6 --block-file \"" + file + "\""), "result 1\r\n");
+  ASSERT_TRUE(browser.WaitForLog(b + "script javascript setvarcontent()")) << browser.Log();
+  EXPECT_EQ(LinesOf(b, kScriptErrorHandler),
+            (std::vector<std::string>{kFilledFields[0], kFilledFields[1], kFilledFields[2],
+                                      "script javascript setvarcontent()"}))
+      << browser.Log();
+  EXPECT_TRUE(server->ReadRecords().empty());  // refilled, not saved
+
+  ExitManager();
+}
+
+TEST_F(FormPageProgram, ThePageHidesAndShowsItsWindowThroughItsHiddenInput) {
+  browser.SetPages(
+      "page addRecordNormal.jsp\n"
+      "element INPUT nHideCurWind\n"
+      "after 1000 set nHideCurWind hide\n"
+      "after 3000 set nHideCurWind show\n");
+  StartManager();
+  RunToolbar("--message add --sender 5 --field JSESSIONID=standin-session");
+  HWND window = WaitForFormWindow("添加数据", true);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(window); }, 3000));
+  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(window) != FALSE; }, 4000));
+  Sleep(700);  // shown for good: the value stays "show"
+  EXPECT_TRUE(IsWindowVisible(window));
+  ExitManager();
+}
+
+TEST_F(FormPageProgram, AMaintenancePageIsReloadedWhenItsWindowIsShown) {
+  browser.SetPages("page addRecordNormal.jsp\ntitle 系统正在维护\n");
+  StartManager();
+  SessionRefresh();
+  HWND preloaded = WaitForFormWindow("添加数据", false);
+  ASSERT_NE(preloaded, nullptr);
+  const std::string b = TestBrowserControl::PrefixOf(preloaded);
+  const std::string address = Address("addRecordNormal.jsp");
+  ASSERT_TRUE(browser.WaitForLog(b + "complete " + address)) << browser.Log();
+  EXPECT_FALSE(browser.Logged(b + "refresh " + address));
+
+  RunToolbar("--message add --sender 5 --field JSESSIONID=standin-session");
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(preloaded) != FALSE; }));
+  EXPECT_TRUE(browser.WaitForLog(b + "refresh " + address)) << browser.Log();
+  EXPECT_TRUE(WaitFor([&] { return browser.CountLogged(b + "complete " + address) == 2; })) << browser.Log();
+  ExitManager();
+}
+
+struct SuccessCase {
+  const char* address;
+  bool reloadsPreloadedWindows;
+};
+
+TEST_F(FormPageProgram, TheSuccessAddressClosesTheWindowAndReloadsThePreloadedOnesUnlessItCarriesAnErrorCode) {
+  const std::vector<SuccessCase> cases = {
+      {"/vellumo/html/form/addRecordWebPageSuccess.jsp?id=7", true},
+      {"/vellumo/html/form/addRecordWebPageSuccess.jsp?errorcode=2", false},
+  };
+  ASSERT_TRUE(server->StartProcess());
+  StartManager();
+  for (const SuccessCase& c : cases) {
+    // The page saves as soon as it is filled.
+    browser.SetPages(std::string(kEntryPage) + "script setoutvar() navigate " + server->BaseUrl() + c.address + "\n");
+    SessionRefresh();
+    HWND entry = WaitForFormWindow("网页快照保存", false);
+    HWND addRecord = WaitForFormWindow("添加数据", false);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(addRecord, nullptr);
+    ASSERT_TRUE(browser.WaitForLog(TestBrowserControl::PrefixOf(entry) + "complete " + Address("addRecordWebPage.jsp")));
+    const std::string a = TestBrowserControl::PrefixOf(addRecord);
+    const int addRecordReloads = browser.CountLogged(a + "refresh " + Address("addRecordNormal.jsp"));
+    FailedSave(8);
+
+    // The preloaded entry window was shown, saved and closed; a new one is preloaded.
+    const std::string b = TestBrowserControl::PrefixOf(entry);
+    ASSERT_TRUE(browser.WaitForLog(b + "complete " + server->BaseUrl() + c.address)) << browser.Log();
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(entry); }, 5000)) << c.address;
+    HWND next = WaitForFormWindow("网页快照保存", false);
+    ASSERT_NE(next, nullptr);
+    const std::string n = TestBrowserControl::PrefixOf(next);
+    ASSERT_TRUE(browser.WaitForLog(n + "complete " + Address("addRecordWebPage.jsp")));
+    Sleep(500);
+    EXPECT_EQ(browser.Logged(n + "refresh " + Address("addRecordWebPage.jsp")), c.reloadsPreloadedWindows)
+        << c.address << "\n" << browser.Log();
+    EXPECT_EQ(browser.CountLogged(a + "refresh " + Address("addRecordNormal.jsp")) - addRecordReloads,
+              c.reloadsPreloadedWindows ? 1 : 0)
+        << c.address << "\n" << browser.Log();
+    EXPECT_TRUE(FormWindows("网页快照保存", true).empty());
+  }
+  ExitManager();
+}
+
+TEST_F(FormPageProgram, ALoginAddressClearsThePagesReadinessSoNoScriptIsCalled) {
+  // The entry page loads, then the server sends it to its login page, whose
+  // address names the entry page after "service=".
+  browser.SetPages(std::string(kEntryPage) + "after 300 navigate " + server->BaseUrl() +
+                   "/vellumo/login.jsp?service=" + Address("addRecordWebPage.jsp") + "\n");
+  ASSERT_TRUE(server->StartProcess());
+  StartManager();
+  SessionRefresh();
+  HWND entry = WaitForFormWindow("网页快照保存", false);
+  ASSERT_NE(entry, nullptr);
+  const std::string b = TestBrowserControl::PrefixOf(entry);
+  ASSERT_TRUE(browser.WaitForLog(b + "complete " + server->BaseUrl() + "/vellumo/login.jsp?service=" +
+                                 Address("addRecordWebPage.jsp")))
+      << browser.Log();
+
+  FailedSave(9);
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(entry) != FALSE; }));
+  Sleep(1000);
+  for (const std::string& line : LinesOf(b)) EXPECT_EQ(line.find("script "), std::string::npos) << line;
+  ExitManager();
+}
+
+TEST_F(FormPageProgram, AWindowClosedWhileItsPageIsLoadingGoesWithoutHarm) {
+  browser.SetPages("page addRecordNormal.jsp\ndelay 1500\n");
+  StartManager();
+  RunToolbar("--message add --sender 5 --field JSESSIONID=standin-session");
+  HWND window = WaitForFormWindow("添加数据", true);
+  ASSERT_NE(window, nullptr);
+  const std::string b = TestBrowserControl::PrefixOf(window);
+  PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(window); }, 5000));
+  EXPECT_FALSE(browser.Logged(b + "complete " + Address("addRecordNormal.jsp")));
+  Sleep(2000);  // past the load's end
+  DWORD_PTR answer = 0;
+  EXPECT_NE(SendMessageTimeoutA(mainWindow, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer), 0);
+  EXPECT_TRUE(browser.Logged(b + "released")) << browser.Log();
   ExitManager();
 }
 
