@@ -143,8 +143,11 @@ std::string Dialog::LoadResourceString(int id) {
 
 bool Dialog::PreTranslateMessage(MSG* message) {
   for (HWND dialog : modelessDialogs) {
-    if (dialog == message->hwnd || IsChild(dialog, message->hwnd))
-      return IsDialogMessageA(dialog, message) != FALSE;
+    if (dialog != message->hwnd && !IsChild(dialog, message->hwnd)) continue;
+    auto* self = reinterpret_cast<Dialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    if (self && message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST && self->PreTranslateKey(message))
+      return true;
+    return IsDialogMessageA(dialog, message) != FALSE;
   }
   return false;
 }
@@ -173,6 +176,8 @@ void Dialog::OnCancel() { EndDialog(IDCANCEL); }
 bool Dialog::OnMessage(UINT, WPARAM, LPARAM, LRESULT*) { return false; }
 
 void Dialog::OnDestroy() {}
+
+bool Dialog::PreTranslateKey(MSG*) { return false; }
 
 bool Dialog::AppendSystemMenuItem(UINT command, const std::string& text) const {
   HMENU systemMenu = GetSystemMenu(window, FALSE);

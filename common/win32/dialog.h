@@ -104,8 +104,9 @@ class Dialog {
 
   // Loads string resource `id` of the program; empty when there is none.
   static std::string LoadResourceString(int id);
-  // The modeless dialog that takes keyboard navigation for `message`, if any:
-  // the Application message loop calls it for every message.
+  // The modeless dialog that takes keyboard navigation for `message`, if any
+  // (its PreTranslateKey first): the Application message loop calls it for
+  // every message.
   static bool PreTranslateMessage(MSG* message);
 
  protected:
@@ -128,6 +129,9 @@ class Dialog {
   // value the dialog procedure returns).
   virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   virtual void OnDestroy();
+  // A keyboard message for this modeless dialog or one of its controls,
+  // before the dialog's keyboard navigation sees it; true when taken.
+  virtual bool PreTranslateKey(MSG* message);
 
   // Appends a separator and item `command` with `text` to the system menu;
   // false when the window has no system menu or the text is empty.

@@ -362,4 +362,35 @@ TEST_F(FormPageProgram, AWindowClosedWhileItsPageIsLoadingGoesWithoutHarm) {
   ExitManager();
 }
 
+struct KeyCase {
+  WPARAM key;
+  const char* logged;  // virtual key and the control's answer
+};
+
+TEST_F(FormPageProgram, KeysGoToThePageFirstAndOfWhatItLeavesEnterDoesNothingAndEscapeCloses) {
+  browser.SetPages("page addRecordNormal.jsp\nelement INPUT fieldA\nelement INPUT fieldB\n");
+  StartManager();
+  RunToolbar("--message add --sender 5 --field JSESSIONID=standin-session");
+  HWND window = WaitForFormWindow("添加数据", true);
+  ASSERT_NE(window, nullptr);
+  const std::string b = TestBrowserControl::PrefixOf(window);
+  ASSERT_TRUE(browser.WaitForLog(b + "complete " + Address("addRecordNormal.jsp")));
+  HWND page = GetWindow(GetDlgItem(window, 1016), GW_CHILD);
+
+  const std::vector<KeyCase> cases = {
+      {VK_TAB, "09 taken"}, {VK_DELETE, "2E taken"}, {'C', "43 taken"}, {VK_RETURN, "0D declined"}};
+  for (const KeyCase& c : cases) {
+    PostMessageA(page, WM_KEYDOWN, c.key, 1);
+    EXPECT_TRUE(browser.WaitForLog(b + "key down " + c.logged, 5000)) << c.logged << "\n" << browser.Log();
+  }
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+  EXPECT_TRUE(IsWindowVisible(window));  // Enter did nothing
+
+  PostMessageA(page, WM_KEYDOWN, VK_ESCAPE, 1);
+  EXPECT_TRUE(browser.WaitForLog(b + "key down 1B declined", 5000)) << browser.Log();
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(window); }, 5000));
+  ExitManager();
+}
+
 }  // namespace

@@ -43,6 +43,9 @@ class CDlgWebPage final : public Dialog, public FormWindow, private FormPageWind
   void OnTimer(UINT_PTR id) override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void OnDestroy() override;
+  // Keys go to the page first; what it leaves goes on to the dialog (Enter
+  // does nothing, Esc cancels).
+  bool PreTranslateKey(MSG* message) override { return browser.TranslateAccelerator(message); }
 
  private:
   void ShowPageWindow(bool show) override { ShowFormWindow(show); }

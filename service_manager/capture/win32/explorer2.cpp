@@ -157,3 +157,8 @@ ComPtr<IDispatch> CExplorer2::DocumentOf(IDispatch* browser) {
     return {};
   return ComPtr<IDispatch>::Share(V_DISPATCH(&result.value));
 }
+
+bool CExplorer2::TranslateAccelerator(MSG* message) const {
+  auto active = control.As<IOleInPlaceActiveObject>(IID_IOleInPlaceActiveObject);
+  return active && active->TranslateAccelerator(message) == S_OK;
+}

@@ -50,6 +50,10 @@ class CExplorer2 {
   ComPtr<IDispatch> Document() const;
   // The document of any browser object (the control or a frame).
   static ComPtr<IDispatch> DocumentOf(IDispatch* browser);
+  // Offers a keyboard message to the control before its window's own
+  // handling, as browser hosts do, so that Tab, Delete and Ctrl+C/V work in
+  // the page's fields; true when the control took it.
+  bool TranslateAccelerator(MSG* message) const;
 
  private:
   ComPtr<IDispatch> control;
