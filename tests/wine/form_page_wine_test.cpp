@@ -82,17 +82,17 @@ class FormPageProgram : public ::testing::Test {
     EXPECT_EQ(lines.back(), "live objects 0") << browser.Log();
     // Every completed document, also a reloaded one, got the script-error
     // handler at once.
+    // Its document is the completed browser's: a frame's own for a frame
+    // ("b<n> frame <i> complete").
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      const std::size_t space = lines[i].find(' ');
-      if (lines[i].compare(space + 1, 9, "complete ") != 0) continue;
-      const std::string b = lines[i].substr(0, space + 1);
-      bool inserted = false;
-      for (std::size_t j = i + 1; j < lines.size() && !inserted; ++j)
-        if (lines[j].compare(0, b.size(), b) == 0) {
-          inserted = lines[j] == b + kScriptErrorHandler;
-          if (!inserted) break;
-        }
-      EXPECT_TRUE(inserted) << lines[i];
+      const std::size_t complete = lines[i].find("complete ");
+      if (complete == std::string::npos) continue;
+      const std::string b = lines[i].substr(0, lines[i].find(' ') + 1);
+      const std::string document = lines[i].substr(0, complete);
+      std::string next;
+      for (std::size_t j = i + 1; j < lines.size() && next.empty(); ++j)
+        if (lines[j].compare(0, b.size(), b) == 0) next = lines[j];
+      EXPECT_EQ(next, document + kScriptErrorHandler) << lines[i];
     }
   }
 
@@ -163,7 +163,9 @@ class FormPageProgram : public ::testing::Test {
 };
 
 TEST_F(FormPageProgram, AddRecordWindowLoadsItsAddressWithTheSessionAndLeavesNothingBehind) {
-  browser.SetPages("page addRecordNormal.jsp\ntitle 添加记录\nelement INPUT fieldA\n");
+  browser.SetPages(
+      "page addRecordNormal.jsp\ntitle 添加记录\nelement INPUT fieldA\nframe http://127.0.0.1:9/banner.jsp\n"
+      "page banner.jsp\ntitle 横幅\n");
   StartManager();
   EXPECT_EQ(RunToolbar("--message add --sender 5 --field \"a=1; JSESSIONID=standin-session\""), "result 1\r\n");
 
@@ -175,6 +177,9 @@ TEST_F(FormPageProgram, AddRecordWindowLoadsItsAddressWithTheSessionAndLeavesNot
   EXPECT_TRUE(browser.WaitForLog(b + "complete " + address)) << browser.Log();
   EXPECT_TRUE(browser.Logged(b + "navigate " + address + " frame _parent")) << browser.Log();
   EXPECT_TRUE(browser.WaitForLog(b + kScriptErrorHandler)) << browser.Log();
+  // The frame's document got its own handler.
+  EXPECT_TRUE(browser.Logged(b + "frame 1 complete http://127.0.0.1:9/banner.jsp")) << browser.Log();
+  EXPECT_TRUE(browser.Logged(b + "frame 1 " + kScriptErrorHandler)) << browser.Log();
 
   ExitManager();
 }
