@@ -153,6 +153,18 @@ class FormPageProgram : public ::testing::Test {
     return found;
   }
 
+  // The two preloaded windows once both are there. (An add-record window
+  // carries the template's caption until its own is set.)
+  bool WaitForPreloadedWindows(HWND& entry, HWND& addRecord) const {
+    return WaitFor([&] {
+      const auto entries = FormWindows("网页快照保存", false);
+      const auto addRecords = FormWindows("添加数据", false);
+      entry = entries.size() == 1 ? entries[0] : nullptr;
+      addRecord = addRecords.size() == 1 ? addRecords[0] : nullptr;
+      return entry && addRecord;
+    });
+  }
+
   TestBrowserControl browser;
   WineTempFolder scratch;
   SavedUserKey productKey{stand_in::kServiceManagerKey};
@@ -300,11 +312,10 @@ TEST_F(FormPageProgram, TheSuccessAddressClosesTheWindowAndReloadsThePreloadedOn
     // The page saves as soon as it is filled.
     browser.SetPages(std::string(kEntryPage) + "script setoutvar() navigate " + server->BaseUrl() + c.address + "\n");
     SessionRefresh();
-    HWND entry = WaitForFormWindow("网页快照保存", false);
-    HWND addRecord = WaitForFormWindow("添加数据", false);
-    ASSERT_NE(entry, nullptr);
-    ASSERT_NE(addRecord, nullptr);
-    ASSERT_TRUE(browser.WaitForLog(TestBrowserControl::PrefixOf(entry) + "complete " + Address("addRecordWebPage.jsp")));
+    HWND entry = nullptr, addRecord = nullptr;
+    ASSERT_TRUE(WaitForPreloadedWindows(entry, addRecord));
+    ASSERT_TRUE(browser.WaitForLog(TestBrowserControl::PrefixOf(entry) + "complete " + Address("addRecordWebPage.jsp")))
+        << browser.Log();
     const std::string a = TestBrowserControl::PrefixOf(addRecord);
     const int addRecordReloads = browser.CountLogged(a + "refresh " + Address("addRecordNormal.jsp"));
     FailedSave(8);
@@ -331,13 +342,14 @@ TEST_F(FormPageProgram, TheSuccessAddressClosesTheWindowAndReloadsThePreloadedOn
 TEST_F(FormPageProgram, ALoginAddressClearsThePagesReadinessSoNoScriptIsCalled) {
   // The entry page loads, then the server sends it to its login page, whose
   // address names the entry page after "service=".
-  browser.SetPages(std::string(kEntryPage) + "after 300 navigate " + server->BaseUrl() +
-                   "/vellumo/login.jsp?service=" + Address("addRecordWebPage.jsp") + "\n");
+  browser.SetPages("page login.jsp\ntitle 登录\nelement INPUT username\n" + std::string(kEntryPage) +
+                   "after 300 navigate " + server->BaseUrl() + "/vellumo/login.jsp?service=" +
+                   Address("addRecordWebPage.jsp") + "\n");
   ASSERT_TRUE(server->StartProcess());
   StartManager();
   SessionRefresh();
-  HWND entry = WaitForFormWindow("网页快照保存", false);
-  ASSERT_NE(entry, nullptr);
+  HWND entry = nullptr, addRecord = nullptr;
+  ASSERT_TRUE(WaitForPreloadedWindows(entry, addRecord));
   const std::string b = TestBrowserControl::PrefixOf(entry);
   ASSERT_TRUE(browser.WaitForLog(b + "complete " + server->BaseUrl() + "/vellumo/login.jsp?service=" +
                                  Address("addRecordWebPage.jsp")))

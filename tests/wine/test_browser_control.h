@@ -68,11 +68,18 @@ class TestBrowserControl {
   std::string Log() const { return folder.Read("browser.log"); }
 
   // "b<n> ", the log prefix of the control in form window `window` (its
-  // host, control 1016, holds the control's own window, "test browser <n>").
+  // host, control 1016, holds the control's own window, "test browser <n>"),
+  // waiting a while for a window still being made.
   static std::string PrefixOf(HWND window) {
-    HWND control = GetWindow(GetDlgItem(window, 1016), GW_CHILD);
-    const std::string text = control ? TextOf(control) : std::string();
     const std::string name = "test browser ";
+    std::string text;
+    WaitFor(
+        [&] {
+          HWND control = GetWindow(GetDlgItem(window, 1016), GW_CHILD);
+          text = control ? TextOf(control) : std::string();
+          return text.compare(0, name.size(), name) == 0;
+        },
+        5000);
     if (text.compare(0, name.size(), name) != 0) return "<no test browser>";
     return "b" + text.substr(name.size()) + " ";
   }
