@@ -11,7 +11,8 @@ std::string BusyAnimationPath(const ProductSettings& settings) {
 
 void RunChecks(CheckPage& page, const CheckContext& context) {
   page.StartBusyAnimation(BusyAnimationPath(context.settings));
-  if (CheckService(page, context)) CheckCommunication(page, context);
+  const bool running = CheckService(page, context);
+  if (!running || CheckCommunication(page, context) != "0") ExplainFailure(page, context, running);
   page.StopBusyAnimation();
 }
 
@@ -27,7 +28,7 @@ bool CheckService(CheckPage& page, const CheckContext& context) {
   return running;
 }
 
-void CheckCommunication(CheckPage& page, const CheckContext& context) {
+std::string CheckCommunication(CheckPage& page, const CheckContext& context) {
   page.AppendCheckLine("正在检测和服务器端的通讯状态...");
   const std::string url = BuildTestUrl(context.settings.ReadSystemConfig("localAddr"),
                                        context.settings.ReadSystemConfig("localPort"));
@@ -36,4 +37,15 @@ void CheckCommunication(CheckPage& page, const CheckContext& context) {
   page.AppendCheckLine(StatusLine(status));
   const std::string productName = context.settings.ReadSystemConfig("productName");
   for (const std::string& line : VerdictLines(status, productName)) page.AppendCheckLine(line);
+  return status;
+}
+
+void ExplainFailure(CheckPage& page, const CheckContext& context, bool serviceRunning) {
+  const std::string localPort = context.settings.ReadSystemConfig("localPort");
+  const std::string owner = PortOwnerLine(localPort, QueryPortOwner(context.portOwners, localPort));
+  if (!owner.empty()) page.AppendCheckLine(owner);
+  if (serviceRunning) return;
+  const std::string serviceName = context.settings.GetAppSetting("AppServiceName");
+  const std::string facts = ServiceFactsLine(context.serviceFacts.QueryServiceFacts(serviceName));
+  if (!facts.empty()) page.AppendCheckLine(facts);
 }

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "internet_port.h"
+#include "port_owner.h"
 #include "product_settings.h"
 #include "service_control_port.h"
+#include "service_facts.h"
 
 // What a check does to the check page.
 class CheckPage {
@@ -24,17 +26,24 @@ struct CheckContext {
   const ProductSettings& settings;
   ServiceControlPort& services;
   InternetPort& internet;
+  PortOwnerPort& portOwners;
+  ServiceFactsPort& serviceFacts;
 };
 
 // The busy animation: installation folder + the web application's "jindutiao.gif".
 std::string BusyAnimationPath(const ProductSettings& settings);
 
 // The whole check: animation on, the service, the communication only when the
-// service runs, animation off whatever happened.
+// service runs, what explains a failure, animation off whatever happened.
 void RunChecks(CheckPage& page, const CheckContext& context);
 
 // Appends the service's state and the separator; true when it runs.
 bool CheckService(CheckPage& page, const CheckContext& context);
 
-// Asks the test page and appends its status and verdict lines.
-void CheckCommunication(CheckPage& page, const CheckContext& context);
+// Asks the test page and appends its status and verdict lines; returns the status.
+std::string CheckCommunication(CheckPage& page, const CheckContext& context);
+
+// After a failed check: what listens on the server's port and, for a service
+// that is installed but not running, its last exit code and start type.
+// A fact that cannot be asked adds no line.
+void ExplainFailure(CheckPage& page, const CheckContext& context, bool serviceRunning);

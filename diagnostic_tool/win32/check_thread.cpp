@@ -4,8 +4,10 @@
 #include <process.h>
 
 #include "product_settings.h"
+#include "win32_port_owner.h"
 #include "win32_registry.h"
 #include "win32_service_control.h"
+#include "win32_service_facts.h"
 #include "wininet_session.h"
 
 namespace {
@@ -18,7 +20,9 @@ unsigned __stdcall RunCheckThread(void* argument) {
     ProductSettings settings(registry, ToolConstants());
     Win32ServiceControl services;
     Win32Internet internet;
-    RunChecks(**events, {settings, services, internet});
+    Win32PortOwner portOwners;
+    Win32ServiceFacts serviceFacts;
+    RunChecks(**events, {settings, services, internet, portOwners, serviceFacts});
   } catch (...) {
     // A failure ends the check silently; the page is told it has ended.
   }

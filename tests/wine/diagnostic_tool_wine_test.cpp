@@ -1,7 +1,8 @@
 // OrvaneSetup.exe under Wine: the check against the stand-in application
 // server as a real service (running with chosen test page answers, and
-// stopped), one check at a time, closing during a check, and the log
-// extraction through the log page with the save dialog answered here.
+// stopped, with what holds its port), one check at a time, closing during a
+// check, and the log extraction through the log page with the save dialog
+// answered here.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -27,6 +28,14 @@ std::string WinePath(const char* linuxPath) {
   for (char& c : path)
     if (c == '/') c = '\\';
   return path;
+}
+
+std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
+
+// The check's line for a port that a process holds (ASCII program names only).
+std::wstring HeldByLine(int port, const std::string& program, DWORD pid) {
+  return L"端口 " + std::to_wstring(port) + L" 正被 " + std::wstring(program.begin(), program.end()) +
+         L" (PID " + std::to_wstring(pid) + L") 占用\r\n";
 }
 
 struct ItemSearch {
@@ -80,6 +89,39 @@ bool WaitForCheckEnd(HWND dialog, int separators, DWORD milliseconds) {
   }) != nullptr;
 }
 
+// A socket that listens but never accepts: a test page that never answers (the
+// request waits for as long as the test lets it), or a port this test holds.
+class SilentPort {
+ public:
+  SilentPort() {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    listener.Reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof address;
+    bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener.Get(), 4);
+    getsockname(listener.Get(), reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    // Wine keeps a socket in its server process until the program first
+    // needs the descriptor itself, and names no owner for it in the TCP
+    // table until then: this asks for it.
+    u_long pending = 0;
+    ioctlsocket(listener.Get(), FIONREAD, &pending);
+  }
+  ~SilentPort() {
+    listener.Reset();
+    WSACleanup();
+  }
+  int Port() const { return port; }
+
+ private:
+  ScopedSocket listener;
+  int port = 0;
+};
+
 class OrvaneProgram : public ::testing::Test {
  protected:
   OrvaneProgram() : server(Options()) {}
@@ -129,15 +171,24 @@ TEST_F(OrvaneProgram, CheckOfTheRunningServiceShowsTheTestPagesVerdictAndEachPre
 
   Press(dialog, 1005);
   ASSERT_TRUE(WaitForCheckEnd(dialog, 2, 30000)) << CheckLog(dialog).size();
-  EXPECT_EQ(CheckLog(dialog),
-            L"正在检测服务状态...\r\n"
-            L"诊断产品服务状态正常！\r\n"
-            L"===========================\r\n"
-            L"正在检测和服务器端的通讯状态...\r\n"
-            L"检测返回状态编号为:-3\r\n"
-            L"诊断产品本地服务和服务器进行通讯时被防火墙阻拦。\r\n"
-            L"请您检查您的防火墙设置，解除对本服务的阻拦。\r\n"
-            L"===========================\r\n");
+  const std::wstring defined =
+      L"正在检测服务状态...\r\n"
+      L"诊断产品服务状态正常！\r\n"
+      L"===========================\r\n"
+      L"正在检测和服务器端的通讯状态...\r\n"
+      L"检测返回状态编号为:-3\r\n"
+      L"诊断产品本地服务和服务器进行通讯时被防火墙阻拦。\r\n"
+      L"请您检查您的防火墙设置，解除对本服务的阻拦。\r\n"
+      L"===========================\r\n";
+  // The server's port is held by the server. Wine names no owner for the
+  // sockets that stay in its server process, as the server's listener does:
+  // the check then says nothing of the port.
+  const std::wstring checkLog = CheckLog(dialog);
+  ASSERT_EQ(checkLog.substr(0, defined.size()), defined);
+  const std::wstring portLine = checkLog.substr(defined.size());
+  EXPECT_TRUE(portLine.empty() ||
+              portLine == HeldByLine(server.Port(), BaseName(server.ExePath()), server.ProcessId()))
+      << std::string(portLine.begin(), portLine.end());
   EXPECT_FALSE(IsWindowVisible(Control(dialog, 1009)));
   EXPECT_FALSE(IsWindowVisible(Control(dialog, 1008)));
   // To the log page and back: the log is as it was.
@@ -163,47 +214,42 @@ TEST_F(OrvaneProgram, CheckOfTheRunningServiceShowsTheTestPagesVerdictAndEachPre
   EXPECT_TRUE(orvane.Ended(10000));
 }
 
-TEST_F(OrvaneProgram, CheckOfTheStoppedServiceAsksNoTestPage) {
+// The exit code the service control manager gives for the stopped service,
+// asked here independently of the program.
+DWORD LastExitCode(const std::string& serviceName) {
+  ScopedServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT));
+  ScopedServiceHandle service(OpenServiceA(manager.Get(), serviceName.c_str(), SERVICE_QUERY_STATUS));
+  SERVICE_STATUS status{};
+  if (!QueryServiceStatus(service.Get(), &status)) return ~DWORD{0};
+  return status.dwWin32ExitCode == ERROR_SERVICE_SPECIFIC_ERROR ? status.dwServiceSpecificExitCode
+                                                                 : status.dwWin32ExitCode;
+}
+
+TEST_F(OrvaneProgram, CheckOfTheStoppedServiceAsksNoTestPageAndNamesWhatHoldsThePort) {
+  // The server's port is held by this test's own listener.
+  SilentPort holder;
+  ASSERT_TRUE(stand_in::WriteWholeFile(
+      server.SystemConfigPath(), "[vellumo]\r\nlocalAddr=127.0.0.1\r\nlocalPort=" +
+                                     std::to_string(holder.Port()) + "\r\nproductName=诊断产品\r\n"));
+  char image[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, image, MAX_PATH);
+  const std::wstring expected =
+      L"正在检测服务状态...\r\n"
+      L"诊断产品服务未能正常启动，请联系我们处理\r\n"
+      L"===========================\r\n" +
+      HeldByLine(holder.Port(), BaseName(image), GetCurrentProcessId()) + L"服务上次退出代码: " +
+      std::to_wstring(LastExitCode(server.ServiceName())) + L", 启动类型: 手动\r\n";
+
   RunningProgram orvane = Start();
   HWND dialog = orvane.Window(kCaption, 15000);
   ASSERT_NE(dialog, nullptr);
   Press(dialog, 1005);
   ASSERT_TRUE(WaitForCheckEnd(dialog, 1, 30000));
-  EXPECT_EQ(CheckLog(dialog),
-            L"正在检测服务状态...\r\n"
-            L"诊断产品服务未能正常启动，请联系我们处理\r\n"
-            L"===========================\r\n");
+  EXPECT_EQ(CheckLog(dialog), expected);
+  EXPECT_EQ(server.ReadRequestLog().find("testcon.jsp"), std::string::npos);
   PostMessageA(dialog, WM_COMMAND, IDOK, 0);
   EXPECT_TRUE(orvane.Ended(10000));
 }
-
-// A test page that never answers: a socket that listens but never accepts, so
-// the request waits for its answer for as long as the test lets it.
-class SilentPort {
- public:
-  SilentPort() {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    listener.Reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int length = sizeof address;
-    bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener.Get(), 4);
-    getsockname(listener.Get(), reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-  }
-  ~SilentPort() {
-    listener.Reset();
-    WSACleanup();
-  }
-  int Port() const { return port; }
-
- private:
-  ScopedSocket listener;
-  int port = 0;
-};
 
 TEST_F(OrvaneProgram, OneCheckAtATimeAndClosingDuringACheckEndsAtOnce) {
   StartServer();
@@ -264,7 +310,7 @@ TEST_F(OrvaneProgram, LogPageExtractsThroughTheSaveDialogAndTellsTheOutcome) {
   EXPECT_FALSE(IsWindowVisible(Control(dialog, 1004)));
   EXPECT_EQ(RunningProgram::WindowTextW(Control(dialog, 1006)), L"提取日志");
   EXPECT_EQ(RunningProgram::WindowTextW(GetWindow(Control(dialog, 1006), GW_HWNDPREV)),
-            L"点击右侧提取日志按钮，选择保存路径，会将系统运行日志YKR文件保存到您指定的位置。\r\n\r\n"
+      L"点击右侧提取日志按钮，选择保存路径，会将系统运行日志YKR文件保存到您指定的位置。\r\n\r\n"
             L"这么做的原因是：\r\n\r\n如果系统出现运行故障，日志提取程序帮助您将系统运行日志打包为YKR文件。"
             L"您可以联系我们，将日志YKR文件提交给我们分析，我们通过日志文件可以快速诊断您的故障原因。"
             L"日志文件中不包含任何您的实质数据和机密信息，请放心。\r\n\r\n");
