@@ -26,6 +26,9 @@ class CDlgDetect : public Dialog {
   void StartBusyAnimation(const std::string& gifPath);
   // Unloads and hides the picture and the label and repaints the page.
   void StopBusyAnimation();
+  // The check log text: the last check's lines (so far, while one runs);
+  // empty when no check ran in this window.
+  const std::string& CheckLogText() const { return m_strCheckLog; }
 
  protected:
   void DoDataExchange(DataExchange& exchange) override;

@@ -4,11 +4,13 @@
 #include "application.h"
 #include "archive_name.h"
 #include "extract_logs.h"
+#include "report_builder.h"
 #include "resource.h"
 #include "save_file_dialog.h"
 #include "win32_registry.h"
 
-CDlgLog::CDlgLog() : Dialog(IDD_LOG_PAGE) {}
+CDlgLog::CDlgLog(std::function<std::string()> lastCheckLog)
+    : Dialog(IDD_LOG_PAGE), lastCheckLog(std::move(lastCheckLog)) {}
 
 bool CDlgLog::OnInitDialog() {
   Dialog::OnInitDialog();
@@ -30,7 +32,8 @@ void CDlgLog::OnExtractLogs() {
   try {
     Win32Registry registry;
     ProductSettings settings(registry, ToolConstants());
-    extracted = ExtractLogs(settings, *SystemLogFiles(), WithArchiveExtension(chosen));
+    extracted = ExtractLogs(settings, *SystemLogFiles(), WithArchiveExtension(chosen),
+                            MakeReportBuilder(lastCheckLog()));
   } catch (...) {
     extracted = false;
   }

@@ -2,12 +2,16 @@
 // packs the server's logs into an archive that the user chooses.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "bitmap_button.h"
 #include "dialog.h"
 
 class CDlgLog : public Dialog {
  public:
-  CDlgLog();
+  // `lastCheckLog` gives the check page's log text for the archive's report.
+  explicit CDlgLog(std::function<std::string()> lastCheckLog);
 
  protected:
   bool OnInitDialog() override;
@@ -18,5 +22,6 @@ class CDlgLog : public Dialog {
  private:
   void OnExtractLogs();
 
+  std::function<std::string()> lastCheckLog;
   BitmapButton extractButton;
 };

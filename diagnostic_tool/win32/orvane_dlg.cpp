@@ -22,7 +22,8 @@ void InsertTab(HWND tab, int index, const char* text) {
 
 COrvaneDlg::COrvaneDlg()
     : Dialog(IDD_ORVANE_DIALOG),
-      m_hIcon(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))) {}
+      m_hIcon(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))),
+      m_logPage([this] { return m_detectPage.CheckLogText(); }) {}
 
 bool COrvaneDlg::OnInitDialog() {
   Dialog::OnInitDialog();

@@ -35,9 +35,10 @@ std::optional<std::vector<char>> ReadListenerTable(ULONG family) {
   return std::nullopt;
 }
 
-// The listener tables keep the port in network byte order in the low 16 bits.
+// The listener tables keep the port in network byte order (high byte first)
+// in the low 16 bits; swapped here so that the program needs no socket DLL.
 bool IsPort(DWORD tablePort, std::uint16_t port) {
-  return ntohs(static_cast<u_short>(tablePort & 0xFFFF)) == port;
+  return (((tablePort & 0xFF) << 8) | ((tablePort >> 8) & 0xFF)) == port;
 }
 
 // Listeners on the port, by owner: a known owner, or only listeners whose

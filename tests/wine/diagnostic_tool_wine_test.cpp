@@ -2,7 +2,8 @@
 // server as a real service (running with chosen test page answers, and
 // stopped, with what holds its port), one check at a time, closing during a
 // check, and the log extraction through the log page with the save dialog
-// answered here.
+// answered here, its archive left for the read-back by Python (the report
+// first, then the logs, no proxy secret).
 #include <winsock2.h>
 #include <windows.h>
 
@@ -12,9 +13,13 @@
 
 #include <string>
 
+#include "product_settings.h"
+#include "proxy_fields.h"
+#include "proxy_settings.h"
 #include "running_program.h"
 #include "scoped_handle.h"
 #include "stand_in_control.h"
+#include "win32_registry.h"
 #include "wine_test_support.h"
 
 namespace {
@@ -344,6 +349,69 @@ TEST_F(OrvaneProgram, LogPageExtractsThroughTheSaveDialogAndTellsTheOutcome) {
   EXPECT_FALSE(IsWindowVisible(Control(dialog, 1006)));
   PostMessageA(dialog, WM_COMMAND, IDOK, 0);
   EXPECT_TRUE(orvane.Ended(10000));
+}
+
+std::string Utf8(const std::wstring& text) {
+  std::string bytes(text.size() * 4, '\0');
+  bytes.resize(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
+                                   bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr));
+  return bytes;
+}
+
+TEST_F(OrvaneProgram, ArchiveHoldsTheReportFirstThenTheLogsAndNoSecret) {
+  // The proxy tool's keys, user names and passwords among them, saved as the
+  // proxy tool saves them.
+  Win32Registry registry;
+  ProductSettings settings(registry, ToolConstants());
+  ProxyFields fields;
+  fields.m_bUseProxy = 1;
+  fields.m_strHttpHost = fields.m_strHttpsHost = "proxy.example.com";
+  fields.m_strHttpPort = "3128";
+  fields.m_strHttpsPort = "3129";
+  fields.m_strHttpUser = "http-user-name";
+  fields.m_strHttpPassword = "http-pass=word";
+  fields.m_strHttpsUser = "https-user-name";
+  fields.m_strHttpsPassword = "https pass word";
+  fields.m_strSocksHost = "socks.example.com";
+  fields.m_strSocksPort = "1080";
+  fields.m_strSocksUser = "socks-user-name";
+  fields.m_strSocksPassword = "socks-pass-word";
+  ASSERT_TRUE(SaveProxySettings(settings, fields));
+  const std::string out = WinePath(VELLUMO_ARCHIVE_OUT);
+  for (const char* name : {"\\report-out.ykr", "\\secrets.txt", "\\report-lines.txt"})
+    DeleteFileA((out + name).c_str());
+  const std::string logs = server.TomcatPath() + "\\logs\\";
+  ASSERT_TRUE(stand_in::WriteWholeFile(logs + "catalina.2026-12-16.log", "started\r\n"));
+  ASSERT_TRUE(stand_in::WriteWholeFile(logs + "localhost.2026-12-16.log", std::string(200000, 'x')));
+  ASSERT_TRUE(CreateDirectoryA((server.TomcatPath() + "\\logsbak").c_str(), nullptr));
+
+  RunningProgram orvane = Start();
+  HWND dialog = orvane.Window(kCaption, 15000);
+  ASSERT_NE(dialog, nullptr);
+  Press(dialog, 1005);
+  ASSERT_TRUE(WaitForCheckEnd(dialog, 1, 30000));
+  const std::wstring checkLog = CheckLog(dialog);
+  SendMessageA(Control(dialog, 1003), WM_KEYDOWN, VK_RIGHT, 0);
+  Press(dialog, 1006);
+  ASSERT_TRUE(AnswerSaveDialog(orvane, dialog, out + "\\report-out"));
+  EXPECT_EQ(orvane.AnswerMessageBox(dialog, 30000), L"提取日志文件成功！");
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(orvane.Ended(10000));
+
+  // The archive, the secrets it must not hold and the lines its report must
+  // hold are left for the read-back by Python's zipfile and "unzip -t"
+  // (check_report_archive.py), which runs after this test.
+  std::string secrets;
+  for (const std::string& secret :
+       {fields.m_strHttpUser, fields.m_strHttpPassword, fields.m_strHttpsUser,
+        fields.m_strHttpsPassword, fields.m_strSocksUser, fields.m_strSocksPassword})
+    secrets += secret + "\n";
+  ASSERT_TRUE(stand_in::WriteWholeFile(out + "\\secrets.txt", secrets));
+  // The report's texts (UTF-8), each followed by a line "--".
+  ASSERT_TRUE(stand_in::WriteWholeFile(out + "\\report-lines.txt",
+                                       Utf8(L"== 上次检测 ==\r\n" + checkLog) + "\n--\n" +
+                                           "http.proxyPassword=******\r\n\n--\n" +
+                                           "catalina.2026-12-16.log  9 \n--\n"));
 }
 
 TEST_F(OrvaneProgram, SystemMenuAboutItemOpensTheAboutBox) {
