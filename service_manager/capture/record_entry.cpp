@@ -62,10 +62,17 @@ std::size_t NextCharacter(std::string_view text, std::size_t at, bool* allowed) 
 void AppendXmlCharacters(std::string& body, std::string_view text) {
   std::size_t copied = 0;
   for (std::size_t at = 0; at < text.size();) {
-    // Most of a page is printable ASCII: step over it byte by byte.
+    // Most of a page is printable ASCII or a Chinese character of three
+    // bytes whose lead byte alone says it is allowed: step over them here.
     const auto c = static_cast<unsigned char>(text[at]);
     if (c >= 0x20 && c < 0x80) {
       ++at;
+      continue;
+    }
+    if (((c >= 0xE1 && c <= 0xEC) || c == 0xEE) && at + 2 < text.size() &&
+        IsContinuation(static_cast<unsigned char>(text[at + 1])) &&
+        IsContinuation(static_cast<unsigned char>(text[at + 2]))) {
+      at += 3;
       continue;
     }
     bool allowed = false;
