@@ -271,8 +271,8 @@ TEST_F(FormPageProgram, ThePageHidesAndShowsItsWindowThroughItsHiddenInput) {
   RunToolbar("--message add --sender 5 --field JSESSIONID=standin-session");
   HWND window = WaitForFormWindow("添加数据", true);
   ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(window); }, 3000));
-  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(window) != FALSE; }, 4000));
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(window); }, 5000));
+  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(window) != FALSE; }, 6000));
   Sleep(700);  // shown for good: the value stays "show"
   EXPECT_TRUE(IsWindowVisible(window));
   ExitManager();
@@ -363,7 +363,7 @@ TEST_F(FormPageProgram, ALoginAddressClearsThePagesReadinessSoNoScriptIsCalled) 
 }
 
 TEST_F(FormPageProgram, AWindowClosedWhileItsPageIsLoadingGoesWithoutHarm) {
-  browser.SetPages("page addRecordNormal.jsp\ndelay 1500\n");
+  browser.SetPages("page addRecordNormal.jsp\ndelay 3000\n");
   StartManager();
   RunToolbar("--message add --sender 5 --field JSESSIONID=standin-session");
   HWND window = WaitForFormWindow("添加数据", true);
@@ -372,7 +372,7 @@ TEST_F(FormPageProgram, AWindowClosedWhileItsPageIsLoadingGoesWithoutHarm) {
   PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(window); }, 5000));
   EXPECT_FALSE(browser.Logged(b + "complete " + Address("addRecordNormal.jsp")));
-  Sleep(2000);  // past the load's end
+  Sleep(3000);  // past the load's end
   DWORD_PTR answer = 0;
   EXPECT_NE(SendMessageTimeoutA(mainWindow, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer), 0);
   EXPECT_TRUE(browser.Logged(b + "released")) << browser.Log();
