@@ -13,7 +13,7 @@ void CDlgDetect::DoDataExchange(DataExchange& exchange) {
 bool CDlgDetect::OnInitDialog() {
   Dialog::OnInitDialog();
   detectButton.Attach(Handle(), IDC_DETECT);
-  detectButton.SetBitmap(IDB_DETECT_BUTTON);
+  detectButton.SetBitmap(IDB_DETECT_BUTTON, IDB_DETECT_BUTTON_2X);
   busyPicture.Attach(Handle(), IDC_BUSY_PICTURE);
   return true;
 }

@@ -15,7 +15,7 @@ CDlgLog::CDlgLog(std::function<std::string()> lastCheckLog)
 bool CDlgLog::OnInitDialog() {
   Dialog::OnInitDialog();
   extractButton.Attach(Handle(), IDC_EXTRACT_LOGS);
-  extractButton.SetBitmap(IDB_EXTRACT_BUTTON);
+  extractButton.SetBitmap(IDB_EXTRACT_BUTTON, IDB_EXTRACT_BUTTON_2X);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "about_dlg.h"
+#include "program_art.h"
 #include "resource.h"
 
 namespace {
@@ -23,13 +24,14 @@ void InsertTab(HWND tab, int index, const char* text) {
 COrvaneDlg::COrvaneDlg()
     : Dialog(IDD_ORVANE_DIALOG),
       m_hIcon(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))),
+      smallIcon(LoadProgramIcon(IDR_MAINFRAME, IconSize::Small)),
       m_logPage([this] { return m_detectPage.CheckLogText(); }) {}
 
 bool COrvaneDlg::OnInitDialog() {
   Dialog::OnInitDialog();
   AppendSystemMenuItem(IDM_ABOUTBOX, LoadResourceString(IDS_ABOUTBOX));
   SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
-  SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+  SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.IsValid() ? smallIcon.Get() : m_hIcon));
   AddTabsAndPages();
   return true;
 }

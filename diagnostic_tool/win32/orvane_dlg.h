@@ -5,6 +5,7 @@
 #include "dialog.h"
 #include "dlg_detect.h"
 #include "dlg_log.h"
+#include "scoped_handle.h"
 
 class COrvaneDlg : public Dialog {
  public:
@@ -20,6 +21,7 @@ class COrvaneDlg : public Dialog {
   void OnTabChanged();
 
   HICON m_hIcon;
+  ScopedIcon smallIcon;  // the title bar's, from the icon's own small image
   CDlgDetect m_detectPage;
   CDlgLog m_logPage;
 };

@@ -9,6 +9,9 @@
 #define IDD_LOG_PAGE 135
 #define IDB_EXTRACT_BUTTON 136
 #define IDB_DETECT_BUTTON 137
+// The same bitmaps drawn at twice their size, for scaled displays.
+#define IDB_EXTRACT_BUTTON_2X 236
+#define IDB_DETECT_BUTTON_2X 237
 
 // System-menu command of the about box.
 #define IDM_ABOUTBOX 0x0010

@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""Draws QuenloSetup's icon (32x32 and 16x16, 32-bit with alpha) and writes
-it as quenlo.ico: a blue globe with a white meridian and an orange arrow,
-the program that routes the web application through a proxy."""
+"""Draws QuenloSetup's icon (32-bit with alpha, at every size a scaled
+display asks for: 16 to 48 pixels, 64, and 256 PNG-compressed) and writes it
+as quenlo.ico: a blue globe with a white meridian and an orange arrow, the
+program that routes the web application through a proxy."""
 import struct
 import sys
+import zlib
+
+SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
 
 
 def pixel(x, y, size):
@@ -26,7 +30,23 @@ def pixel(x, y, size):
     return (0xD0, 0x80, 0x30, 0xFF)  # blue
 
 
+def png(size):
+    """The 256-pixel image as a PNG (RGBA), as .ico files hold it."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b""
+    for y in range(size):
+        raw += b"\0"
+        for x in range(size):
+            b, g, r, a = pixel(x, y, size)
+            raw += bytes((r, g, b, a))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
 def image(size):
+    if size >= 256:
+        return png(size)
     rows = []
     for y in range(size - 1, -1, -1):  # bottom-up
         rows.append(b"".join(bytes(pixel(x, y, size)) for x in range(size)))
@@ -39,11 +59,11 @@ def image(size):
 
 
 def main(path):
-    images = [image(32), image(16)]
+    images = [image(size) for size in SIZES]
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
-    for size, data in zip((32, 16), images):
-        out += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(data), offset)
+    for size, data in zip(SIZES, images):
+        out += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(data), offset)
         offset += len(data)
     out += b"".join(images)
     with open(path, "wb") as f:

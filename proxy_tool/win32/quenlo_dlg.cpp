@@ -5,6 +5,7 @@
 #include "application.h"
 #include "browser_proxy.h"
 #include "proxy_settings.h"
+#include "program_art.h"
 #include "resource.h"
 #include "save_and_test.h"
 
@@ -18,6 +19,7 @@ constexpr int kLastProxyEdit = IDC_SOCKS_PASSWORD;
 CQuenloDlg::CQuenloDlg()
     : Dialog(IDD_QUENLO_DIALOG),
       m_hIcon(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))),
+      smallIcon(LoadProgramIcon(IDR_MAINFRAME, IconSize::Small)),
       settings(registry, ToolConstants()) {}
 
 void CQuenloDlg::DoDataExchange(DataExchange& exchange) {
@@ -40,7 +42,7 @@ bool CQuenloDlg::OnInitDialog() {
   Dialog::OnInitDialog();
   AppendSystemMenuItem(IDM_ABOUTBOX, LoadResourceString(IDS_ABOUTBOX));
   SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
-  SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+  SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.IsValid() ? smallIcon.Get() : m_hIcon));
 
   if (m_bLoadedFromBrowser) {
     // User names and passwords are not taken from system.config here.

@@ -8,6 +8,7 @@
 #include "dialog.h"
 #include "product_settings.h"
 #include "proxy_fields.h"
+#include "scoped_handle.h"
 #include "win32_registry.h"
 #include "win32_winhttp.h"
 
@@ -37,6 +38,7 @@ class CQuenloDlg : public Dialog, public ProxyFields {
   void ShowMessage(const std::string& text) const;
 
   HICON m_hIcon;
+  ScopedIcon smallIcon;  // the title bar's, from the icon's own small image
   Win32Registry registry;
   ProductSettings settings;
   Win32WinHttp http;

@@ -13,6 +13,7 @@
 #include "messages.h"
 #include "page_urls.h"
 #include "preferences.h"
+#include "program_art.h"
 #include "resource.h"
 #include "timers.h"
 #include "tray_menu.h"
@@ -23,20 +24,14 @@ namespace {
 
 constexpr UINT kNoticeBalloonTimeout = 3000;
 
-ScopedIcon LoadProgramIcon(int id, int sizeMetricX, int sizeMetricY) {
-  return ScopedIcon(static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON,
-                                                  GetSystemMetrics(sizeMetricX), GetSystemMetrics(sizeMetricY),
-                                                  LR_DEFAULTCOLOR)));
-}
-
 }  // namespace
 
 CLarksparDlg::CLarksparDlg()
     : Dialog(IDD_LARKSPAR_DIALOG),
       settings(registry, ServiceManagerConstants()),
-      windowIcon(LoadProgramIcon(IDI_RUNNING, SM_CXICON, SM_CYICON)),
-      smallIcon(LoadProgramIcon(IDI_RUNNING, SM_CXSMICON, SM_CYSMICON)),
-      stoppedIcon(LoadProgramIcon(IDI_STOPPED, SM_CXSMICON, SM_CYSMICON)),
+      windowIcon(LoadProgramIcon(IDI_RUNNING, IconSize::Large)),
+      smallIcon(LoadProgramIcon(IDI_RUNNING, IconSize::Small)),
+      stoppedIcon(LoadProgramIcon(IDI_STOPPED, IconSize::Small)),
       trayBlink(*this, trayIcon, smallIcon.Get(), stoppedIcon.Get()),
       servicePanel(*this, serviceControl, smallIcon.Get(), stoppedIcon.Get(),
                    {[this] { return GetAppServiceName(); }, [this] { return trayTip; },

@@ -22,6 +22,11 @@
 #define IDB_RUNNING_PICTURE 178
 #define IDB_START_BUTTON 179
 #define IDB_STOP_BUTTON 180
+// The same pictures drawn at twice their size, for scaled displays.
+#define IDB_STOPPED_PICTURE_2X 277
+#define IDB_RUNNING_PICTURE_2X 278
+#define IDB_START_BUTTON_2X 279
+#define IDB_STOP_BUTTON_2X 280
 
 // Controls of the main window
 #define IDC_START_SERVICE 1008

@@ -2,14 +2,21 @@
 #include "service_panel.h"
 
 #include "messages.h"
+#include "program_art.h"
 #include "resource.h"
 #include "service_display.h"
 
 namespace {
 
-ScopedBitmap LoadProgramBitmap(int id) {
-  return ScopedBitmap(static_cast<HBITMAP>(
-      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
+// A status picture at the window's scale, laid over the dialog's face: an
+// opaque bitmap, which the picture control shows as it is, without a copy.
+ScopedBitmap LoadStatusPicture(HWND window, int id, int doubledId) {
+  const std::optional<ArtImage> art = LoadArtForDpi(id, doubledId, WindowDpi(window));
+  if (!art) return ScopedBitmap();
+  const COLORREF face = GetSysColor(COLOR_3DFACE);
+  const std::uint32_t background = (static_cast<std::uint32_t>(GetRValue(face)) << 16) |
+                                   (static_cast<std::uint32_t>(GetGValue(face)) << 8) | GetBValue(face);
+  return MakeOpaqueDibSection(art->width, art->height, ComposeOver(*art, background));
 }
 
 }  // namespace
@@ -28,14 +35,14 @@ ServicePanel::~ServicePanel() { Detach(); }
 void ServicePanel::Attach() {
   startButton.Attach(window.Handle(), IDC_START_SERVICE);
   stopButton.Attach(window.Handle(), IDC_STOP_SERVICE);
-  startButton.SetBitmap(IDB_START_BUTTON);
-  stopButton.SetBitmap(IDB_STOP_BUTTON);
+  startButton.SetBitmap(IDB_START_BUTTON, IDB_START_BUTTON_2X);
+  stopButton.SetBitmap(IDB_STOP_BUTTON, IDB_STOP_BUTTON_2X);
   // Unelevated, a start or stop may need the elevated copy and its prompt.
   const bool shield = !ProcessIsElevated();
   startButton.SetShield(shield);
   stopButton.SetShield(shield);
-  runningPicture = LoadProgramBitmap(IDB_RUNNING_PICTURE);
-  stoppedPicture = LoadProgramBitmap(IDB_STOPPED_PICTURE);
+  runningPicture = LoadStatusPicture(window.Handle(), IDB_RUNNING_PICTURE, IDB_RUNNING_PICTURE_2X);
+  stoppedPicture = LoadStatusPicture(window.Handle(), IDB_STOPPED_PICTURE, IDB_STOPPED_PICTURE_2X);
   std::lock_guard<std::mutex> lock(mutex);
   postTo = window.Handle();
 }

@@ -1,18 +1,13 @@
 // Tray blink on timer 2.
 #include "tray_blink.h"
 
+#include "program_art.h"
 #include "resource.h"
 #include "timers.h"
 
 namespace {
 
 constexpr UINT kBlinkMilliseconds = 1000;
-
-ScopedIcon LoadSmallIcon(int id) {
-  return ScopedIcon(static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON,
-                                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                                  LR_DEFAULTCOLOR)));
-}
 
 }  // namespace
 
@@ -21,8 +16,8 @@ TrayBlink::TrayBlink(Dialog& window, TrayIcon& trayIcon, HICON runningIcon, HICO
       trayIcon(trayIcon),
       runningIcon(runningIcon),
       stoppedIcon(stoppedIcon),
-      noticePicture(LoadSmallIcon(IDI_BLINK_NOTICE)),
-      quietPicture(LoadSmallIcon(IDI_BLINK_QUIET)) {}
+      noticePicture(LoadProgramIcon(IDI_BLINK_NOTICE, IconSize::Small)),
+      quietPicture(LoadProgramIcon(IDI_BLINK_QUIET, IconSize::Small)) {}
 
 void TrayBlink::Start() {
   sequence.Start();

@@ -1,9 +1,11 @@
 // The dialog layer against real dialogs under Wine: creation from a template,
 // data exchange, dispatch, timers, OK/Cancel, the message loop, the bitmap button.
 #include <windows.h>
+#include <uxtheme.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "bitmap_button.h"
 #include "dialog.h"
 #include "dialog_wine_test_ids.h"
+#include "program_art.h"
 
 namespace {
 
@@ -280,31 +283,116 @@ COLORREF PixelOf(HWND window, int x, int y) {
   return colour;
 }
 
-TEST(BitmapButtonDrawing, ShowsImageOnTheFaceAndGreysItWhenDisabled) {
-  ProbeDialog dialog;
-  ASSERT_TRUE(dialog.Create());
-  dialog.Show(SW_SHOW);
-  BitmapButton button;
-  EXPECT_FALSE(button.Attach(dialog.Handle(), 4711));
-  ASSERT_TRUE(button.Attach(dialog.Handle(), IDC_TEST_PICTURE));
-  EXPECT_EQ(GetWindowLongPtrA(button.Handle(), GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
-  EXPECT_FALSE(button.SetBitmap(4711));
-  ASSERT_TRUE(button.SetBitmap(IDB_TEST_IMAGE));
+// Every pixel of the window's client area, row by row.
+std::vector<COLORREF> PixelsOf(HWND window) {
+  RECT client;
+  GetClientRect(window, &client);
+  std::vector<COLORREF> pixels;
+  HDC dc = GetDC(window);
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+  ReleaseDC(window, dc);
+  return pixels;
+}
 
+void Redraw(HWND window) {
+  InvalidateRect(window, nullptr, TRUE);
+  UpdateWindow(window);
+  PumpMessages(100);
+}
+
+class BitmapButtonDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dialog.Create());
+    dialog.Show(SW_SHOW);
+    EXPECT_FALSE(button.Attach(dialog.Handle(), 4711));
+    ASSERT_TRUE(button.Attach(dialog.Handle(), IDC_TEST_PICTURE));
+    EXPECT_EQ(GetWindowLongPtrA(button.Handle(), GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
+    EXPECT_FALSE(button.SetBitmap(4711));
+    ASSERT_TRUE(button.SetBitmap(IDB_TEST_IMAGE, IDB_TEST_IMAGE_2X));
+  }
+
+  ProbeDialog dialog;
+  BitmapButton button;
+};
+
+TEST_F(BitmapButtonDrawing, ClassicShowsImageOnTheFaceAndGreysItWhenDisabled) {
+  // No visual style for this button: the classic look.
+  SetWindowTheme(button.Handle(), L"", L"");
+  SendMessageW(button.Handle(), WM_THEMECHANGED, 0, 0);
   RECT client;
   GetClientRect(button.Handle(), &client);
   const int imageLeft = 4;  // the button's margin
   const int imageTop = 2 + (client.bottom - 4 - 16) / 2;
-  UpdateWindow(button.Handle());
-  PumpMessages(100);
-  // Inside the green play mark, and a magenta key pixel that shows the face.
+  Redraw(button.Handle());
+  // Inside the green play mark, and a transparent corner that shows the face.
   EXPECT_EQ(PixelOf(button.Handle(), imageLeft + 5, imageTop + 8), RGB(46, 160, 67));
-  EXPECT_EQ(PixelOf(button.Handle(), imageLeft, imageTop), GetSysColor(COLOR_BTNFACE));
+  const COLORREF face = PixelOf(button.Handle(), client.right - 6, client.bottom / 2);
+  EXPECT_EQ(PixelOf(button.Handle(), imageLeft, imageTop), face);
 
   EnableWindow(button.Handle(), FALSE);
-  UpdateWindow(button.Handle());
-  PumpMessages(100);
+  Redraw(button.Handle());
   EXPECT_EQ(PixelOf(button.Handle(), imageLeft + 5, imageTop + 8), RGB(185, 185, 185));
+}
+
+// Wine's prefixes have its light style active unless told otherwise.
+TEST_F(BitmapButtonDrawing, WithAVisualStyleDrawsTheImageOnceAndLightsUpUnderTheMouse) {
+  if (!IsThemeActive()) GTEST_SKIP() << "no visual style active";
+  Redraw(button.Handle());
+  const std::vector<COLORREF> normal = PixelsOf(button.Handle());
+  RECT client;
+  GetClientRect(button.Handle(), &client);
+  // The play mark's opaque green, once, within one 16-pixel image.
+  int left = client.right, right = -1, top = client.bottom, bottom = -1;
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x)
+      if (normal[static_cast<std::size_t>(y) * client.right + x] == RGB(46, 160, 67)) {
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(right, left) << "no image";
+  EXPECT_LT(right - left, 16);
+  EXPECT_LT(bottom - top, 16);
+
+  RECT frame;
+  GetWindowRect(button.Handle(), &frame);
+  POINT away;
+  GetCursorPos(&away);
+  // The system tells the button that the mouse left by polling it: wait up to two seconds.
+  const auto looksNormalWithin = [&](bool wanted) {
+    for (int wait = 0; wait < 20; ++wait) {
+      PumpMessages(100);
+      if ((PixelsOf(button.Handle()) == normal) == wanted) return true;
+    }
+    return false;
+  };
+  SetCursorPos((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+  EXPECT_TRUE(looksNormalWithin(false)) << "no hot look";
+  SetCursorPos(frame.right + 50, frame.bottom + 50);
+  EXPECT_TRUE(looksNormalWithin(true)) << "the hot look stays";
+  SetCursorPos(away.x, away.y);
+}
+
+// The art as windres stores it (32-bit with alpha), at each scale: the
+// drawing for 96 dots per inch, the one at twice the size, or one scaled.
+TEST(ProgramArt, LoadsBitmapsAtTheScaleOfTheDisplay) {
+  const struct {
+    int doubledId;
+    int dpi;
+    int side;
+  } cases[] = {{IDB_TEST_IMAGE_2X, 96, 16}, {IDB_TEST_IMAGE_2X, 120, 20}, {IDB_TEST_IMAGE_2X, 144, 24},
+               {IDB_TEST_IMAGE_2X, 192, 32}, {0, 192, 32}, {4711, 144, 24}};
+  for (const auto& c : cases) {
+    const std::optional<ArtImage> art = LoadArtForDpi(IDB_TEST_IMAGE, c.doubledId, c.dpi);
+    ASSERT_TRUE(art) << c.dpi;
+    EXPECT_EQ(art->width, c.side) << c.dpi;
+    EXPECT_EQ(art->height, c.side) << c.dpi;
+    // Inside the green play mark, opaque; the corner transparent.
+    const int centre = c.side / 2;
+    EXPECT_EQ(art->pixels[static_cast<std::size_t>(centre) * c.side + c.side / 3], 0xFF2EA043u) << c.dpi;
+    EXPECT_EQ(art->pixels[0] >> 24, 0u) << c.dpi;
+  }
+  EXPECT_FALSE(LoadArtForDpi(4711, IDB_TEST_IMAGE_2X, 96));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 """Draws OrvaneSetup's icon and button bitmaps with the service manager's
 drawing helpers: a magnifying glass over the slate-blue server (the icon), the
 glass alone (button "检测", bitmap 137) and an amber box with a down arrow
-(button "提取日志", bitmap 136).
+(button "提取日志", bitmap 136), each also at twice its size.
 
 Run from anywhere: python3 draw_art.py  (writes next to this script)
 """
@@ -49,8 +49,8 @@ EXTRACT_BUTTON = [
 
 def main():
     art.write_ico(os.path.join(HERE, "orvane.ico"), ICON)
-    art.write_bmp(os.path.join(HERE, "detect_button.bmp"), 24, DETECT_BUTTON, art.MAGENTA)
-    art.write_bmp(os.path.join(HERE, "extract_button.bmp"), 24, EXTRACT_BUTTON, art.MAGENTA)
+    art.write_bmp_pair(HERE, "detect_button", 24, DETECT_BUTTON)
+    art.write_bmp_pair(HERE, "extract_button", 24, EXTRACT_BUTTON)
 
 
 if __name__ == "__main__":

@@ -6,14 +6,20 @@ status badge at its lower right (green with a play mark: running; red with a
 square: stopped; amber with an exclamation mark: a new notice). Shapes are
 rasterised with 4x4 supersampling; no imaging library is needed.
 
+Every picture is drawn at each size it is shown at, so nothing is stretched on
+a scaled display: icons at 16 to 48 pixels in the steps of 100 % to 300 %
+scaling, 64 and 256 (PNG-compressed), and each bitmap once at its own size and
+once at twice it ("_2x"), which the program scales down for the steps between.
+Bitmaps are 32-bit with alpha, so their soft edges sit on any background.
+
 Run from anywhere: python3 draw_art.py  (writes next to this script)
 """
 import os
 import struct
+import zlib
 
 SAMPLES = 4
-MAGENTA = (255, 0, 255)      # the bitmap button's transparent key colour
-DIALOG_FACE = (240, 240, 240)  # the dialog background the status pictures sit on
+ICON_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
 
 SLATE = (52, 84, 132)
 SLATE_LIGHT = (96, 134, 188)
@@ -135,8 +141,20 @@ def ico_image(size, rows):
     return header + bytes(pixels) + bytes(mask)
 
 
-def write_ico(path, layers, sizes=(16, 32)):
-    images = [(size, ico_image(size, rasterise(size, layers))) for size in sizes]
+def png_image(size, rows):
+    """A PNG (RGBA): how .ico files hold their 256-pixel image, small."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b"".join(b"\0" + bytes(c for pixel in row for c in pixel) for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def write_ico(path, layers, sizes=ICON_SIZES):
+    images = []
+    for size in sizes:
+        rows = rasterise(size, layers)
+        images.append((size, png_image(size, rows) if size >= 256 else ico_image(size, rows)))
     out = bytearray(struct.pack("<HHH", 0, 1, len(images)))
     offset = 6 + 16 * len(images)
     for size, data in images:
@@ -148,38 +166,36 @@ def write_ico(path, layers, sizes=(16, 32)):
         f.write(out)
 
 
-def write_bmp(path, size, layers, background):
-    """24-bit bottom-up BMP, the image composed over `background`."""
+def write_bmp(path, size, layers):
+    """32-bit bottom-up BMP with straight alpha in the fourth byte."""
     rows = rasterise(size, layers)
-    stride = (size * 3 + 3) // 4 * 4
     pixels = bytearray()
     for row in reversed(rows):
-        line = bytearray()
         for r, g, b, a in row:
-            if background == MAGENTA:
-                # A key colour cannot be blended: a pixel is either image or key.
-                colour = (r, g, b) if a >= 128 else MAGENTA
-            else:
-                colour = tuple(round((c * a + k * (255 - a)) / 255) for c, k in zip((r, g, b), background))
-            line += bytes((colour[2], colour[1], colour[0]))
-        line += bytes(stride - len(line))
-        pixels += line
-    info = struct.pack("<IiiHHIIiiII", 40, size, size, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+            pixels += bytes((b, g, r, a)) if a else bytes(4)
+    info = struct.pack("<IiiHHIIiiII", 40, size, size, 1, 32, 0, len(pixels), 2835, 2835, 0, 0)
     file_header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(pixels), 0, 0, 14 + 40)
     with open(path, "wb") as f:
         f.write(file_header + info + bytes(pixels))
+
+
+def write_bmp_pair(folder, name, size, layers):
+    """The bitmap at its size and at twice it, as name.bmp and name_2x.bmp."""
+    write_bmp(os.path.join(folder, name + ".bmp"), size, layers)
+    write_bmp(os.path.join(folder, name + "_2x.bmp"), 2 * size, layers)
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     write_ico(os.path.join(here, "running.ico"), RUNNING)
     write_ico(os.path.join(here, "stopped.ico"), STOPPED)
-    write_ico(os.path.join(here, "blink_notice.ico"), NOTICE, sizes=(16,))
-    write_ico(os.path.join(here, "blink_quiet.ico"), QUIET, sizes=(16,))
-    write_bmp(os.path.join(here, "stopped_picture.bmp"), 48, STOPPED, DIALOG_FACE)
-    write_bmp(os.path.join(here, "running_picture.bmp"), 48, RUNNING, DIALOG_FACE)
-    write_bmp(os.path.join(here, "start_button.bmp"), 16, PLAY_BUTTON, MAGENTA)
-    write_bmp(os.path.join(here, "stop_button.bmp"), 16, STOP_BUTTON, MAGENTA)
+    # Tray pictures only: the small icon's sizes.
+    write_ico(os.path.join(here, "blink_notice.ico"), NOTICE, sizes=(16, 20, 24, 32, 40, 48))
+    write_ico(os.path.join(here, "blink_quiet.ico"), QUIET, sizes=(16, 20, 24, 32, 40, 48))
+    write_bmp_pair(here, "stopped_picture", 48, STOPPED)
+    write_bmp_pair(here, "running_picture", 48, RUNNING)
+    write_bmp_pair(here, "start_button", 16, PLAY_BUTTON)
+    write_bmp_pair(here, "stop_button", 16, STOP_BUTTON)
 
 
 if __name__ == "__main__":
