@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "window_dpi.h"
+
 namespace {
 
 int LabelWidth(HWND box) {
@@ -27,7 +29,10 @@ void FitCheckBoxToText(HWND dialog, int id) {
   HWND box = GetDlgItem(dialog, id);
   if (!box) return;
   // The box's square, the gap after it and a little room at the end.
-  const int needed = GetSystemMetrics(SM_CXMENUCHECK) + 3 * GetSystemMetrics(SM_CXEDGE) + LabelWidth(box);
+  // The label is measured in the box's font, made for the dialog's scale;
+  // the square and the gap are taken at that same scale.
+  const int needed =
+      MetricForWindow(SM_CXMENUCHECK, dialog) + 3 * MetricForWindow(SM_CXEDGE, dialog) + LabelWidth(box);
   RECT boxRect;
   GetWindowRect(box, &boxRect);
   MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&boxRect), 2);
@@ -39,9 +44,9 @@ void FitCheckBoxToText(HWND dialog, int id) {
   GetClientRect(dialog, &client);
   const int growth = boxRect.right + boxRect.left - client.right;
   if (growth <= 0) return;
-  RECT window, workArea;
+  RECT window;
   GetWindowRect(dialog, &window);
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+  const RECT workArea = WorkAreaOf(dialog);
   const int width = std::min<int>(window.right - window.left + growth, workArea.right - workArea.left);
   SetWindowPos(dialog, nullptr, 0, 0, width, window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -6,6 +6,6 @@
 
 // Widens check box `id` of `dialog` to its label (never narrows it). When the
 // box then reaches past the dialog's client area less the box's own left
-// margin, the dialog grows by the difference, at most to the screen's
-// working area.
+// margin, the dialog grows by the difference, at most to the work area of
+// its monitor. Measured at the dialog's scale.
 void FitCheckBoxToText(HWND dialog, int id);

@@ -1,18 +1,37 @@
 // The form window: its browser, its messages and its closing.
 #include "dlg_web_page.h"
 
+#include "form_window_place.h"
 #include "resource.h"
+#include "window_dpi.h"
 
 namespace {
 
 // Swallows the page's script errors, so that no error dialogs appear.
 constexpr char kScriptErrorHandler[] = "&#xa0;<SCRIPT For='window' Event='onerror'>var noOp = null;</SCRIPT>";
-constexpr int kTopLeft = 100;
+// The monitor the user works on: the one under the mouse, which has just
+// clicked the browser's toolbar.
+ScreenArea WorkAreaUnderTheMouse() {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  RECT area{};
+  if (GetMonitorInfoA(MonitorFromPoint(cursor, MONITOR_DEFAULTTOPRIMARY), &monitor))
+    area = monitor.rcWork;
+  else
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  return {area.left, area.top, area.right, area.bottom};
+}
 
 // Without activating: the parent is placed after the window and would
 // otherwise take the focus from the form the user is about to fill.
 void PlaceOnTop(HWND window) {
-  SetWindowPos(window, HWND_TOPMOST, kTopLeft, kTopLeft, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  const ScreenPoint at = FormWindowPosition(WorkAreaUnderTheMouse(), frame.right - frame.left,
+                                            frame.bottom - frame.top, WindowDpi(window));
+  SetWindowPos(window, HWND_TOPMOST, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 }  // namespace
