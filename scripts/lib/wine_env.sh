@@ -51,13 +51,15 @@ wine_env_start() {
     cp -n "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/"
   fi
   # A virtual desktop: hiding a window costs no waiting and captions are drawn.
+  # VELLUMO_WINE_DESKTOP sets its size (the screenshots of scaled windows need
+  # more room).
   # The Chinese dialog fonts are drawn with WenQuanYi Micro Hei, which stays
   # legible at dialog sizes. The desktop is chosen when Wine's explorer
   # starts, so Wine is restarted after the settings.
   local settings="$WINEPREFIX/vellumo-settings.reg"
   printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
     '[HKEY_CURRENT_USER\Software\Wine\Explorer]' '"Desktop"="Default"' '' \
-    '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]' '"Default"="1024x768"' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]' "\"Default\"=\"${VELLUMO_WINE_DESKTOP:-1024x768}\"" '' \
     '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
     '"SimSun"="WenQuanYi Micro Hei"' '"宋体"="WenQuanYi Micro Hei"' \
     '"Microsoft YaHei"="WenQuanYi Micro Hei"' '' |
