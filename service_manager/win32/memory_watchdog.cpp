@@ -32,7 +32,11 @@ void MemoryWatchdog::CheckServerIdle() {
   if (checking) return;  // a slow check is not stacked up; the next tick tries again
   HWND owner = window.Handle();
   checking = checkThread.Start([this, owner] {
-    ::CheckServerIdle(settings, processes, std::time(nullptr));
+    try {
+      ::CheckServerIdle(settings, processes, std::time(nullptr));
+    } catch (...) {
+      // Out of memory in the scan: this check is skipped, the next one runs.
+    }
     // The window may be gone by now: then the post fails and nobody waits.
     PostMessageA(owner, WM_MEMORY_CHECKED, 0, 0);
   });
