@@ -1,10 +1,13 @@
 // The log archive beside Debian's "zip -6 -j": generated Catalina-like logs
-// in two shapes (ten files of 20 MB, one file of 200 MB), each packed once by
-// our ZIP writer and once by zip, each run in a child process of its own so
-// that its wall time and peak memory (maximum resident set) are its own.
-// A third run per shape is the whole extraction, backup copies included.
+// in three shapes (ten files of 20 MB, one file of 200 MB, and 2 GB as twenty
+// daily logs of 100 MB), each packed once by our ZIP writer and once by zip,
+// each run in a child process of its own so that its wall time and peak
+// memory (maximum resident set) are its own. A third run per shape is the
+// whole extraction, backup copies included. The goal for the extraction of
+// the 2 GB: at most 0.6 of zip's wall time, peak memory under 64 MB.
 //
-//   log_archive_bench [folder]   (default: a folder under /tmp, kept for reruns)
+//   log_archive_bench [folder]   (default: a folder under /tmp, kept for reruns;
+//                                 the 2 GB shape needs about 5 GB free there)
 //
 // Wall times depend on what else the machine runs: run it on an idle machine.
 #include <sys/resource.h>
@@ -129,6 +132,7 @@ Run InChild(Work work) {
 
 bool PackWithOurWriter(const std::vector<fs::path>& files, const fs::path& archive) {
   std::unique_ptr<LogFiles> system = SystemLogFiles();
+  fs::remove(archive);
   std::unique_ptr<ArchiveFile> out = system->CreateArchive(archive.string());
   if (!out) return false;
   ZipWriter writer(*out);
@@ -201,11 +205,21 @@ int main(int argc, char** argv) {
   }
   oneFile.push_back(one / "catalina.out.log");
   WriteLog(oneFile.back(), 200'000'000, 99);
+  const fs::path large = root / "2gb";
+  fs::create_directories(large);
+  std::vector<fs::path> largeFiles;
+  for (unsigned i = 0; i < 20; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "catalina.2026-11-%02u.log", i + 1);
+    largeFiles.push_back(large / name);
+    WriteLog(largeFiles.back(), 100'000'000, 100 + i);
+  }
 
   std::printf("%u processors\n", std::thread::hardware_concurrency());
   std::printf("%-12s %-26s %8s %6s  %8s %6s  %12s %7s  %8s\n", "shape", "packer", "wall", "/zip",
               "cpu", "/zip", "size", "/zip", "peak RSS");
   Measure("10 x 20 MB", ten, tenFiles);
   Measure("1 x 200 MB", one, oneFile);
+  Measure("20 x 100 MB", large, largeFiles);
   return 0;
 }

@@ -55,17 +55,31 @@ std::vector<char> NextDictionary(const std::vector<char>& tail, const std::vecto
   return next;
 }
 
-DeflatePipeline::DeflatePipeline(int level, unsigned threads) : level(level) {
-  for (unsigned i = 0; i < std::max(threads, 1u); ++i) workers.emplace_back([this] { Work(); });
+DeflatePipeline::DeflatePipeline(int level, unsigned threads, const ThreadStarter& start)
+    : level(level) {
+  try {
+    for (unsigned i = 0; i < std::max(threads, 1u); ++i) {
+      std::function<void()> work = [this] { Work(); };
+      workers.push_back(start ? start(std::move(work)) : std::thread(std::move(work)));
+    }
+  } catch (...) {
+    // A worker left joinable would end the program when its std::thread goes.
+    StopWorkers();
+    throw;
+  }
 }
 
-DeflatePipeline::~DeflatePipeline() {
+DeflatePipeline::~DeflatePipeline() { StopWorkers(); }
+
+void DeflatePipeline::StopWorkers() {
   {
     std::lock_guard lock(mutex);
     stopping = true;
   }
   work.notify_all();
-  for (std::thread& worker : workers) worker.join();
+  for (std::thread& worker : workers)
+    if (worker.joinable()) worker.join();
+  workers.clear();
 }
 
 void DeflatePipeline::Push(std::unique_ptr<DeflateBlock> block) {

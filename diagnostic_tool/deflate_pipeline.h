@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -28,10 +29,16 @@ struct DeflateBlock {
   bool deflated = false;  // false after a zlib failure
 };
 
+// Starts a thread that runs `work`, as std::thread's constructor does (and
+// throws, as it does, when no thread can be started).
+using ThreadStarter = std::function<std::thread(std::function<void()> work)>;
+
 class DeflatePipeline {
  public:
-  // `threads` workers (at least one) deflate at `level` (0 to 9).
-  DeflatePipeline(int level, unsigned threads);
+  // `threads` workers (at least one) deflate at `level` (0 to 9), started by
+  // `start` (empty: std::thread). When one cannot be started, those already
+  // running are stopped and the starter's exception is passed on.
+  DeflatePipeline(int level, unsigned threads, const ThreadStarter& start = {});
   // Stops the workers; blocks not yet taken are dropped.
   ~DeflatePipeline();
   DeflatePipeline(const DeflatePipeline&) = delete;
@@ -51,6 +58,7 @@ class DeflatePipeline {
   };
 
   void Work();
+  void StopWorkers();
   // The oldest block no worker has taken; call with the mutex held.
   std::shared_ptr<Slot> NextUntaken() const;
 

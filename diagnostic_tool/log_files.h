@@ -9,10 +9,12 @@
 
 #include "zip_writer.h"
 
-// The archive file being written.
+// The archive file being written; a file not closed is closed unflushed when
+// the object goes.
 class ArchiveFile : public ZipSink {
  public:
-  // Flushes and closes the file; false when that fails (a full disk).
+  // Flushes the file to the disk and closes it; false when that fails (a
+  // full disk).
   virtual bool Close() = 0;
 };
 
@@ -27,8 +29,12 @@ class LogFiles {
   virtual bool CopyReplacing(const std::string& source, const std::string& target) = 0;
   // Opens a file for reading, others may go on writing it; null on failure.
   virtual std::unique_ptr<ZipSource> OpenForReading(const std::string& path) = 0;
-  // Creates (or empties) a file for writing; null on failure.
+  // Creates a new file for writing; null on failure, also when a file of that
+  // name exists (it is left as it is).
   virtual std::unique_ptr<ArchiveFile> CreateArchive(const std::string& path) = 0;
+  // Renames `from` to `to`, replacing a file of that name in one step; false
+  // when it fails, with both files as they were.
+  virtual bool MoveReplacing(const std::string& from, const std::string& to) = 0;
   virtual void Remove(const std::string& path) = 0;
 };
 

@@ -15,6 +15,7 @@ constexpr std::uint16_t kZip64ExtraId = 0x0001;
 constexpr std::uint16_t kVersionDeflate = 20;
 constexpr std::uint16_t kVersionZip64 = 45;
 constexpr std::uint16_t kFlagDataDescriptor = 1 << 3;
+constexpr std::uint16_t kFlagUtf8Name = 1 << 11;
 constexpr std::uint16_t kMethodDeflate = 8;
 constexpr std::uint32_t kArchiveAttribute = 0x20;
 
@@ -31,9 +32,14 @@ void Put64(std::string& out, std::uint64_t value) {
 // A 32-bit field: the value, or the marker that sends readers to the ZIP64 field.
 std::uint64_t Field32(std::uint64_t value) { return value < kZip32Limit ? value : kZip32Limit; }
 
-bool CentralNeedsZip64(const ZipEntryRecord& entry) {
-  return entry.uncompressedSize >= kZip32Limit || entry.compressedSize >= kZip32Limit ||
-         entry.headerOffset >= kZip32Limit;
+// Both sizes go to the ZIP64 field when the local header announced them there.
+bool CentralSizesInZip64(const ZipEntryRecord& entry) {
+  return entry.zip64Sizes || entry.uncompressedSize >= kZip32Limit ||
+         entry.compressedSize >= kZip32Limit;
+}
+
+std::uint16_t Flags(const ZipEntryRecord& entry) {
+  return entry.utf8Name ? kFlagDataDescriptor | kFlagUtf8Name : kFlagDataDescriptor;
 }
 
 }  // namespace
@@ -54,7 +60,7 @@ std::string LocalHeader(const ZipEntryRecord& entry) {
   std::string out;
   Put32(out, kLocalHeaderSignature);
   Put16(out, entry.zip64Sizes ? kVersionZip64 : kVersionDeflate);
-  Put16(out, kFlagDataDescriptor);
+  Put16(out, Flags(entry));
   Put16(out, kMethodDeflate);
   Put16(out, entry.modified.time);
   Put16(out, entry.modified.date);
@@ -89,32 +95,36 @@ std::string DataDescriptor(const ZipEntryRecord& entry) {
 }
 
 std::string CentralHeader(const ZipEntryRecord& entry) {
-  // The central ZIP64 field holds only the values whose own field overflows,
-  // in this order.
+  // The central ZIP64 field holds the values whose own field holds the
+  // marker, in this order: both sizes or none, then the offset.
+  const bool sizesInZip64 = CentralSizesInZip64(entry);
+  const bool offsetInZip64 = entry.headerOffset >= kZip32Limit;
   std::string extra;
-  if (entry.uncompressedSize >= kZip32Limit) Put64(extra, entry.uncompressedSize);
-  if (entry.compressedSize >= kZip32Limit) Put64(extra, entry.compressedSize);
-  if (entry.headerOffset >= kZip32Limit) Put64(extra, entry.headerOffset);
-  const bool zip64 = entry.zip64Sizes || CentralNeedsZip64(entry);
+  if (sizesInZip64) {
+    Put64(extra, entry.uncompressedSize);
+    Put64(extra, entry.compressedSize);
+  }
+  if (offsetInZip64) Put64(extra, entry.headerOffset);
+  const bool zip64 = !extra.empty();
 
   std::string out;
   Put32(out, kCentralHeaderSignature);
   Put16(out, zip64 ? kVersionZip64 : kVersionDeflate);  // made by (MS-DOS attributes)
   Put16(out, zip64 ? kVersionZip64 : kVersionDeflate);  // needed
-  Put16(out, kFlagDataDescriptor);
+  Put16(out, Flags(entry));
   Put16(out, kMethodDeflate);
   Put16(out, entry.modified.time);
   Put16(out, entry.modified.date);
   Put32(out, entry.crc);
-  Put32(out, Field32(entry.compressedSize));
-  Put32(out, Field32(entry.uncompressedSize));
+  Put32(out, sizesInZip64 ? kZip32Limit : entry.compressedSize);
+  Put32(out, sizesInZip64 ? kZip32Limit : entry.uncompressedSize);
   Put16(out, entry.name.size());
   Put16(out, extra.empty() ? 0 : 4 + extra.size());
   Put16(out, 0);  // comment length
   Put16(out, 0);  // disk number
   Put16(out, 0);  // internal attributes
   Put32(out, kArchiveAttribute);
-  Put32(out, Field32(entry.headerOffset));
+  Put32(out, offsetInZip64 ? kZip32Limit : entry.headerOffset);
   out += entry.name;
   if (!extra.empty()) {
     Put16(out, kZip64ExtraId);

@@ -25,8 +25,12 @@ struct ZipEntryRecord {
   std::uint64_t uncompressedSize = 0;
   std::uint64_t headerOffset = 0;
   // The local header announced 8-byte sizes (ZIP64 extra field and data
-  // descriptor): chosen before the data is known, from its largest possible size.
+  // descriptor): chosen before the data is known, from its largest possible
+  // size. The central header then carries both sizes in its ZIP64 field too,
+  // so that readers comparing the two headers find them alike.
   bool zip64Sizes = false;
+  // The name is UTF-8 with characters outside ASCII: flag bit 11 says so.
+  bool utf8Name = false;
 };
 
 // A 16- or 32-bit field holds values below its all-ones marker; the marker

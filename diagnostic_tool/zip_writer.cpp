@@ -16,10 +16,14 @@ unsigned ThreadCount(unsigned wanted) {
   return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
-// Blocks of no bytes would never reach the end of a source.
 ZipOptions Sanitised(ZipOptions options) {
-  options.blockSize = std::max<std::size_t>(options.blockSize, 1);
+  options.blockSize = std::clamp(options.blockSize, kMinBlockSize, kMaxBlockSize);
   return options;
+}
+
+bool OutsideAscii(const std::string& name) {
+  return std::any_of(name.begin(), name.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 }  // namespace
@@ -29,7 +33,7 @@ ZipWriter::ZipWriter(ZipSink& sink, ZipOptions options)
       options(Sanitised(options)),
       // Two blocks per worker keep every worker busy while the oldest is written.
       maxInFlight(2 * ThreadCount(options.threads)),
-      pipeline(options.level, ThreadCount(options.threads)) {}
+      pipeline(options.level, ThreadCount(options.threads), options.startThread) {}
 
 bool ZipWriter::AddEntry(const std::string& name, ZipSource& source) {
   if (failed || finished) return false;
@@ -40,6 +44,7 @@ bool ZipWriter::AddEntry(const std::string& name, ZipSource& source) {
 
   ZipEntryRecord entry;
   entry.name = name;
+  entry.utf8Name = OutsideAscii(name);
   entry.modified = source.Modified();
   const std::uint64_t size = source.Size();
   entry.zip64Sizes = NeedsZip64Sizes(size);

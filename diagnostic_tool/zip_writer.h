@@ -39,17 +39,25 @@ class ZipSource {
 struct ZipOptions {
   int level = 6;              // deflate level, 0 (stored blocks) to 9
   unsigned threads = 0;       // deflating threads; 0: one per processor
-  std::size_t blockSize = 1 << 20;  // input bytes deflated as one piece
+  // Input bytes deflated as one piece, taken between kMinBlockSize and
+  // kMaxBlockSize: smaller blocks cost compression, larger ones memory.
+  std::size_t blockSize = 1 << 20;
+  ThreadStarter startThread = {};  // empty: std::thread
 };
+
+inline constexpr std::size_t kMinBlockSize = 64 * 1024;
+inline constexpr std::size_t kMaxBlockSize = 64 * 1024 * 1024;
 
 class ZipWriter {
  public:
+  // Throws what the thread starter throws (std::system_error for std::thread)
+  // when a deflating thread cannot be started; none is then left running.
   ZipWriter(ZipSink& sink, ZipOptions options = {});
   ZipWriter(const ZipWriter&) = delete;
   ZipWriter& operator=(const ZipWriter&) = delete;
 
-  // Reads `source` to its end (or its Size()) and queues it as entry `name`,
-  // deflated (method 8). False after any read, deflate or write failure, here
+  // Reads `source` to its end (or its Size()) and queues it as entry `name`
+  // (UTF-8; one outside ASCII is flagged as such), deflated (method 8). False after any read, deflate or write failure, here
   // or before: the archive is then unusable and Finish fails too.
   bool AddEntry(const std::string& name, ZipSource& source);
   // Writes what is still in flight, the central directory and the end

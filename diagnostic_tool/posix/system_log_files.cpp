@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -48,7 +49,7 @@ class FileArchive final : public ArchiveFile {
   }
   bool Close() override {
     if (!file) return false;
-    const bool flushed = std::fflush(file.get()) == 0;
+    const bool flushed = std::fflush(file.get()) == 0 && ::fsync(fileno(file.get())) == 0;
     return std::fclose(file.release()) == 0 && flushed;
   }
 
@@ -114,9 +115,14 @@ class PosixLogFiles final : public LogFiles {
   }
 
   std::unique_ptr<ArchiveFile> CreateArchive(const std::string& path) override {
-    ScopedFile file(std::fopen(NativePath(path).c_str(), "wb"));
+    // "x": an existing file is never opened.
+    ScopedFile file(std::fopen(NativePath(path).c_str(), "wbx"));
     if (!file) return nullptr;
     return std::make_unique<FileArchive>(std::move(file));
+  }
+
+  bool MoveReplacing(const std::string& from, const std::string& to) override {
+    return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
   }
 
   void Remove(const std::string& path) override { std::remove(NativePath(path).c_str()); }

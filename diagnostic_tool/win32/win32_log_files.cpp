@@ -60,7 +60,10 @@ class FileArchive final : public ArchiveFile {
   }
   bool Close() override {
     if (!file.IsValid()) return false;
-    return CloseHandle(file.Release()) != FALSE;
+    // On the disk before the archive takes its final name: a power cut
+    // after the rename must not leave a name that holds no data.
+    const bool flushed = FlushFileBuffers(file.Get()) != FALSE;
+    return CloseHandle(file.Release()) != FALSE && flushed;
   }
 
  private:
@@ -99,10 +102,15 @@ class Win32LogFiles final : public LogFiles {
   }
 
   std::unique_ptr<ArchiveFile> CreateArchive(const std::string& path) override {
-    ScopedKernelHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    ScopedKernelHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid()) return nullptr;
     return std::make_unique<FileArchive>(std::move(file));
+  }
+
+  bool MoveReplacing(const std::string& from, const std::string& to) override {
+    return MoveFileExA(from.c_str(), to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
   }
 
   void Remove(const std::string& path) override { DeleteFileA(path.c_str()); }

@@ -41,7 +41,8 @@ TEST(ZipWriter, ArchiveReadsBackWithEveryThreadAndBlockSize) {
     unsigned threads;
     std::size_t blockSize;
   };
-  for (const Shape shape : {Shape{1, 1 << 20}, Shape{2, 65536}, Shape{4, 5000}}) {
+  // Block sizes outside 64 KiB to 64 MiB are taken as the nearest of the two.
+  for (const Shape shape : {Shape{1, 1 << 20}, Shape{2, 65536}, Shape{4, 5000}, Shape{2, ~std::size_t{0}}}) {
     TempFolder folder;
     StringSink sink;
     ZipWriter writer(sink, {6, shape.threads, shape.blockSize});
@@ -73,7 +74,6 @@ TEST(ZipWriter, ArchiveReadsBackWithEveryThreadAndBlockSize) {
 TEST(ZipWriter, EntryStopsAtTheSizeSeenWhenItStartedOrWhereTheSourceEnds) {
   TempFolder folder;
   StringSink sink;
-  // A block size of 0 is taken as 1.
   ZipWriter writer(sink, {6, 2, 0});
   BytesSource growing("0123456789-appended later", 10);
   BytesSource shrunk(std::string(250, 'z'), 900);
@@ -118,6 +118,47 @@ TEST(ZipWriter, ReadOrWriteFailureFailsTheArchive) {
     EXPECT_TRUE(writer.AddEntry("a.log", b));
     EXPECT_FALSE(writer.Finish());
   }
+}
+
+std::uint32_t Read32(const std::string& bytes, std::size_t at) {
+  return Read16(bytes, at) | static_cast<std::uint32_t>(Read16(bytes, at + 2)) << 16;
+}
+
+// A source that may grow past 4 GiB gets ZIP64 sizes in its local header
+// before its size is known; its central header must say the same. A name
+// outside ASCII carries the UTF-8 flag in both headers.
+TEST(ZipWriter, CentralHeaderRepeatsTheLocalHeadersZip64SizesAndUtf8Flag) {
+  TempFolder folder;
+  StringSink sink;
+  ZipWriter writer(sink, {6, 2, 1 << 20});
+  const std::string name = "\xE6\x97\xA5\xE5\xBF\x97.log";  // UTF-8
+  BytesSource ended("ended early", std::uint64_t{5} << 30);
+  ASSERT_TRUE(writer.AddEntry(name, ended));
+  ASSERT_TRUE(writer.Finish());
+
+  const std::string& bytes = sink.bytes;
+  ASSERT_EQ(bytes.substr(0, 4), std::string("PK\x03\x04"));
+  EXPECT_EQ(Read16(bytes, 6), (1 << 3) | (1 << 11));
+  EXPECT_EQ(Read32(bytes, 22), 0xFFFFFFFFu);
+  const std::size_t central = bytes.find("PK\x01\x02");
+  ASSERT_NE(central, std::string::npos);
+  EXPECT_EQ(Read16(bytes, central + 8), (1 << 3) | (1 << 11));
+  EXPECT_EQ(Read32(bytes, central + 20), 0xFFFFFFFFu);  // compressed
+  EXPECT_EQ(Read32(bytes, central + 24), 0xFFFFFFFFu);  // uncompressed
+  const std::size_t extra = central + 46 + name.size();
+  ASSERT_EQ(Read16(bytes, central + 30), 20);
+  EXPECT_EQ(Read16(bytes, extra), 1);
+  EXPECT_EQ(Read16(bytes, extra + 2), 16);
+  EXPECT_EQ(Read32(bytes, extra + 4), 11u);  // uncompressed first
+  EXPECT_EQ(Read32(bytes, extra + 8), 0u);
+
+  const std::string archive = WriteFile(folder, "a.zip", bytes);
+  const PythonReading reading = ReadWithPython(archive);
+  ASSERT_EQ(reading.entries.size(), 1u);
+  EXPECT_EQ(reading.testzip, "ok");
+  EXPECT_EQ(reading.entries[0].name, name);
+  EXPECT_EQ(reading.entries[0].content, "ended early");
+  EXPECT_TRUE(UnzipTestsClean(archive));
 }
 
 TEST(ZipWriter, MoreThan65534EntriesUseTheZip64EndRecords) {
