@@ -59,8 +59,8 @@ DeflatePipeline::DeflatePipeline(int level, unsigned threads, const ThreadStarte
     : level(level) {
   try {
     for (unsigned i = 0; i < std::max(threads, 1u); ++i) {
-      std::function<void()> work = [this] { Work(); };
-      workers.push_back(start ? start(std::move(work)) : std::thread(std::move(work)));
+      const auto work = [this] { Work(); };
+      workers.push_back(start ? start(work) : std::thread(work));
     }
   } catch (...) {
     // A worker left joinable would end the program when its std::thread goes.

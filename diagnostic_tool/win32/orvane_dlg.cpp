@@ -2,6 +2,7 @@
 #include "orvane_dlg.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include "about_dlg.h"
 #include "program_art.h"
@@ -9,8 +10,9 @@
 
 namespace {
 
-// The pages sit this many pixels inside the tab control's client area.
-constexpr int kPageInset = 20;
+// The pages sit this far (dialog units) inside the tab control's display
+// area, so that they scale with the font and the DPI.
+constexpr int kPageInsetDialogUnits = 4;
 
 void InsertTab(HWND tab, int index, const char* text) {
   TCITEMA item{};
@@ -42,14 +44,28 @@ void COrvaneDlg::AddTabsAndPages() {
   InsertTab(tab, 1, "日志提取");
   m_detectPage.Create(tab);
   m_logPage.Create(tab);
-  RECT area;
-  GetClientRect(tab, &area);
-  InflateRect(&area, -kPageInset, -kPageInset);
-  for (HWND page : {m_detectPage.Handle(), m_logPage.Handle()})
-    MoveWindow(page, area.left, area.top, area.right - area.left, area.bottom - area.top, FALSE);
+  PlacePages();
   m_detectPage.Show(SW_SHOW);
   m_logPage.Show(SW_HIDE);
   SendMessageA(tab, TCM_SETCURSEL, 0, 0);
+}
+
+void COrvaneDlg::PlacePages() {
+  HWND tab = Item(IDC_TAB);
+  // The tab control says where its body lies below the row of tabs, for
+  // whatever font, DPI and visual style it is drawn with.
+  RECT area;
+  GetClientRect(tab, &area);
+  SendMessageA(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  RECT inset{kPageInsetDialogUnits, kPageInsetDialogUnits, 0, 0};
+  MapDialogRect(Handle(), &inset);
+  InflateRect(&area, -inset.left, -inset.top);
+  for (HWND page : {m_detectPage.Handle(), m_logPage.Handle()}) {
+    // With a visual style the pages show the tab body's texture, not the
+    // plain dialog colour; without one this does nothing.
+    EnableThemeDialogTexture(page, ETDT_ENABLETAB);
+    MoveWindow(page, area.left, area.top, area.right - area.left, area.bottom - area.top, FALSE);
+  }
 }
 
 bool COrvaneDlg::OnNotify(int id, NMHDR* header, LRESULT* result) {
@@ -91,4 +107,21 @@ bool COrvaneDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
     default:
       return false;
   }
+}
+
+bool COrvaneDlg::WaitingForExtraction() {
+  // Closing stops the extraction rather than waiting for it to finish: the
+  // user wants the window gone, and an archive cut short is removed, never
+  // left to look complete.
+  if (!m_logPage.StopExtractionAndClose()) return false;
+  EnableItem(IDOK, false);
+  return true;
+}
+
+void COrvaneDlg::OnOK() {
+  if (!WaitingForExtraction()) Dialog::OnOK();
+}
+
+void COrvaneDlg::OnCancel() {
+  if (!WaitingForExtraction()) Dialog::OnCancel();
 }

@@ -15,9 +15,15 @@ class COrvaneDlg : public Dialog {
   bool OnInitDialog() override;
   bool OnNotify(int id, NMHDR* header, LRESULT* result) override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  void OnOK() override;
+  void OnCancel() override;
 
  private:
   void AddTabsAndPages();
+  void PlacePages();
+  // The window closes once a running extraction has stopped and removed its
+  // temporary file; true while that is awaited.
+  bool WaitingForExtraction();
   void OnTabChanged();
 
   HICON m_hIcon;

@@ -14,7 +14,11 @@ std::string ChooseArchivePath(HWND owner) {
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = path;
   dialog.nMaxFile = MAX_PATH;
-  dialog.Flags = OFN_EXPLORER;
+  // Without the question a silent overwrite would lose the user's earlier
+  // archive; the default extension makes the name asked about the name that
+  // the ".ykr" rule then leaves as it is.
+  dialog.lpstrDefExt = "ykr";
+  dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT;
   if (!GetSaveFileNameA(&dialog)) return {};
   return path;
 }

@@ -5,7 +5,8 @@
 
 #include <string>
 
-// GetSaveFileNameA with the filter "备份数据 (*.ykr)", no initial name, no
-// default extension and no overwrite question. The chosen path, or empty text
-// when the user cancels.
+// GetSaveFileNameA with the filter "备份数据 (*.ykr)", no initial name, "ykr"
+// as the default extension and a question before an existing file is
+// replaced (the name it asks about is the name written). The chosen path, or
+// empty text when the user cancels.
 std::string ChooseArchivePath(HWND owner);

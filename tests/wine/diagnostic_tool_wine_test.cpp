@@ -11,7 +11,10 @@
 #include <dlgs.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "product_settings.h"
 #include "proxy_fields.h"
@@ -412,6 +415,105 @@ TEST_F(OrvaneProgram, ArchiveHoldsTheReportFirstThenTheLogsAndNoSecret) {
                                        Utf8(L"== 上次检测 ==\r\n" + checkLog) + "\n--\n" +
                                            "http.proxyPassword=******\r\n\n--\n" +
                                            "catalina.2026-12-16.log  9 \n--\n"));
+}
+
+// Catalina-like text that deflate cannot pack for free: numbered requests
+// with varying ids.
+std::string GeneratedLog(std::size_t size, unsigned seed) {
+  std::string text;
+  text.reserve(size + 200);
+  unsigned state = seed;
+  char line[200];
+  while (text.size() < size) {
+    state = state * 1664525u + 1013904223u;
+    std::snprintf(line, sizeof line,
+                  "2026-12-16 09:%02u:%02u org.apache.catalina.core.StandardWrapperValve invoke GET "
+                  "/vellumo/html/form/list.jsp?id=%u&t=%u %u\r\n",
+                  (state >> 8) % 60, (state >> 14) % 60, state % 100000, state >> 3, state % 7 ? 200 : 302);
+    text += line;
+  }
+  text.resize(size);
+  return text;
+}
+
+// True when the file ends with a ZIP end record whose central directory
+// lies inside the file: an archive that was written to its end.
+bool EndsAsCompleteArchive(const std::string& path) {
+  const std::string bytes = stand_in::ReadWholeFile(path);
+  if (bytes.size() < 22) return false;
+  const std::string end = bytes.substr(bytes.size() - 22);
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(end[i]); };
+  const std::uint32_t directorySize = at(12) | at(13) << 8 | at(14) << 16 | static_cast<std::uint32_t>(at(15)) << 24;
+  return end.substr(0, 4) == "PK\x05\x06" && directorySize > 0 && directorySize < bytes.size();
+}
+
+// Files in `folder` whose name matches `wildcard`.
+int CountFiles(const std::string& folder, const std::string& wildcard) {
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((folder + "\\" + wildcard).c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  int count = 0;
+  do ++count;
+  while (FindNextFileA(find, &data));
+  FindClose(find);
+  return count;
+}
+
+TEST_F(OrvaneProgram, LargeExtractionRunsWhileTheWindowAnswersAndClosingLeavesNoHalfArchive) {
+  const std::string logs = server.TomcatPath() + "\\logs\\";
+  ASSERT_TRUE(CreateDirectoryA((server.TomcatPath() + "\\logsbak").c_str(), nullptr));
+  for (unsigned i = 0; i < 3; ++i)
+    ASSERT_TRUE(stand_in::WriteWholeFile(logs + "catalina.2026-12-1" + std::to_string(i) + ".log",
+                                         GeneratedLog(100u << 20, i + 1)));
+  RunningProgram orvane = Start();
+  HWND dialog = orvane.Window(kCaption, 15000);
+  ASSERT_NE(dialog, nullptr);
+  SendMessageA(Control(dialog, 1003), WM_KEYDOWN, VK_RIGHT, 0);
+  HWND progress = Control(dialog, 1021);
+  ASSERT_NE(progress, nullptr);
+
+  // A whole extraction: the window answers throughout, the bar moves.
+  Press(dialog, 1006);
+  ASSERT_TRUE(AnswerSaveDialog(orvane, dialog, server.Folder() + "\\big"));
+  std::vector<LRESULT> positions;
+  DWORD slowest = 0;
+  for (const DWORD started = GetTickCount(); !orvane.OwnedBox(dialog);) {
+    ASSERT_LT(GetTickCount() - started, 180000u) << "no outcome";
+    const DWORD sent = GetTickCount();
+    DWORD_PTR position = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(dialog, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &position));
+    slowest = std::max(slowest, GetTickCount() - sent);
+    if (IsWindowVisible(progress)) {
+      EXPECT_FALSE(IsWindowEnabled(Control(dialog, 1006)));
+      positions.push_back(SendMessageA(progress, PBM_GETPOS, 0, 0));
+    }
+    Sleep(100);
+  }
+  EXPECT_LT(slowest, 1000u) << "a message sent to the window returns within a second";
+  ASSERT_FALSE(positions.empty());
+  EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+  const auto moving = std::count_if(positions.begin(), positions.end(),
+                                    [](LRESULT p) { return p > 0 && p < 1000; });
+  EXPECT_GT(moving, 0) << "the bar shows the bytes packed between none and all";
+  EXPECT_EQ(orvane.AnswerMessageBox(dialog, 120000), L"提取日志文件成功！");
+  EXPECT_TRUE(IsWindowEnabled(Control(dialog, 1006)));
+  EXPECT_FALSE(IsWindowVisible(progress));
+  EXPECT_TRUE(EndsAsCompleteArchive(server.Folder() + "\\big.ykr"));
+
+  // Closed during the next one: the program ends once the extraction has
+  // stopped, leaving no archive, or a complete one, and no temporary file.
+  Press(dialog, 1006);
+  ASSERT_TRUE(AnswerSaveDialog(orvane, dialog, server.Folder() + "\\closed"));
+  ASSERT_TRUE(RunningProgram::WaitFor(30000, [&] {
+    return SendMessageA(progress, PBM_GETPOS, 0, 0) > 0 ? progress : HWND{};
+  }));
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(orvane.Ended(30000));
+  const std::string closed = server.Folder() + "\\closed.ykr";
+  if (GetFileAttributesA(closed.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    EXPECT_TRUE(EndsAsCompleteArchive(closed));
+  }
+  EXPECT_EQ(CountFiles(server.Folder(), "*.tmp"), 0);
 }
 
 TEST_F(OrvaneProgram, SystemMenuAboutItemOpensTheAboutBox) {
