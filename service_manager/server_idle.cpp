@@ -1,7 +1,6 @@
 // The memory watchdog's idle check and the trimming of the server's processes.
 #include "server_idle.h"
 
-#include "code_pages.h"
 #include "log_activity.h"
 
 namespace {
@@ -42,13 +41,6 @@ bool IsWatchedProcessName(const std::string& baseName, const std::string& wanted
   for (std::size_t i = 0; i < baseName.size(); ++i)
     if (LowerAscii(baseName[i]) != wanted[i]) return false;
   return true;
-}
-
-std::string ImageBaseName(const std::string& path) {
-  const std::u16string wide = ToUtf16(path, CodePage::Ansi);
-  const std::size_t separator = wide.find_last_of(u"\\/");
-  if (separator == std::u16string::npos) return path;
-  return FromUtf16(std::u16string_view(wide).substr(separator + 1), CodePage::Ansi);
 }
 
 void TrimProcessWorkingSets(ProcessPort& processes, const std::string& name) {

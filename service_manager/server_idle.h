@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "image_base_name.h"
 #include "process_port.h"
 #include "product_settings.h"
 
@@ -20,11 +21,6 @@ inline constexpr std::size_t kMaxProcesses = 1024;
 // ASCII letters change; a name holding a double-byte character never equals
 // the ASCII names watched).
 bool IsWatchedProcessName(const std::string& baseName, const std::string& wanted);
-
-// The file name of an image path in the ANSI code page: the text after its
-// last "\" or "/". The path is split as characters, so the second byte of a
-// double-byte character is never taken for a "\".
-std::string ImageBaseName(const std::string& path);
 
 // Enables the debug privilege and walks the process list (each step on the
 // debug output, a process that cannot be opened too). Each process's name is its image name where the system can

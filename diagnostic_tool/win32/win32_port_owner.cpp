@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "image_base_name.h"
 #include "scoped_handle.h"
 
 namespace {
@@ -66,10 +67,7 @@ std::string ImageName(DWORD pid) {
   if (process.IsValid()) {
     char path[MAX_PATH] = {};
     DWORD size = MAX_PATH;
-    if (QueryFullProcessImageNameA(process.Get(), 0, path, &size)) {
-      const std::string full(path, size);
-      return full.substr(full.find_last_of('\\') + 1);
-    }
+    if (QueryFullProcessImageNameA(process.Get(), 0, path, &size)) return ImageBaseName(std::string(path, size));
   }
   return pid == kSystemPid ? "System" : "";
 }
