@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <ole2.h>
 
+#include "capture_host_registration.h"
 #include "editions.h"
 #include "elevated_service_request.h"
 #include "import_url.h"
@@ -62,6 +63,9 @@ bool CLarksparApp::InitInstance() {
   auto window = std::make_unique<CLarksparDlg>();
   if (!window->Create(nullptr)) return false;
   mainWindow = std::move(window);
+  // At every start: the browsers' page capture follows the program wherever
+  // it is installed, for this user only.
+  RegisterCaptureHostForUser();
   mainWindow->SetShown(ShownAtStart(settings.ReadWebpageConfig("stype"), argument));
   return true;
 }

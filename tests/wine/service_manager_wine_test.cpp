@@ -4,6 +4,7 @@
 // kills the processes it started.
 #include <windows.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,31 @@ class RecorderInstallation {
   std::string target, backup;
   BOOL installed = FALSE;
 };
+
+// Where the program registers the browsers' capture host for the user.
+std::string HostManifestFolder() {
+  char localData[MAX_PATH] = {};
+  SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, localData);
+  return std::string(localData) + "\\VellumoAppStore\\NativeMessagingHosts";
+}
+
+std::string DefaultValueOf(const std::string& path) {
+  char value[MAX_PATH * 2] = {};
+  LONG size = sizeof value;
+  if (RegQueryValueA(HKEY_CURRENT_USER, path.c_str(), value, &size) != ERROR_SUCCESS) return "(none)";
+  return value;
+}
+
+std::string FileText(const std::string& path) {
+  std::string bytes;
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+  CloseHandle(file);
+  return bytes;
+}
 
 // Items of a list box in another process. Wine hands LB_GETTEXT across
 // processes unconverted, so the items are read as UTF-16 and made ANSI here.
@@ -162,13 +188,38 @@ class ServiceManagerProgram : public ::testing::Test {
 RecorderInstallation* ServiceManagerProgram::recorder = nullptr;
 SavedUserKey* ServiceManagerProgram::productKey = nullptr;
 
-TEST_F(ServiceManagerProgram, SecondInstanceTogglesTheFirstAndEndsWithoutAWindow) {
+TEST_F(ServiceManagerProgram, FirstInstanceRegistersTheCaptureHostAndASecondTogglesIt) {
+  const char* const browserKeys[] = {"Software\\Google\\Chrome\\NativeMessagingHosts\\com.vellumo.capture",
+                                     "Software\\Microsoft\\Edge\\NativeMessagingHosts\\com.vellumo.capture",
+                                     "Software\\Mozilla\\NativeMessagingHosts\\com.vellumo.capture"};
+  std::vector<std::unique_ptr<SavedUserKey>> savedKeys;
+  for (const char* key : browserKeys) savedKeys.push_back(std::make_unique<SavedUserKey>(key));
+  const std::string chromium = HostManifestFolder() + "\\com.vellumo.capture.json";
+  const std::string firefox = HostManifestFolder() + "\\com.vellumo.capture.firefox.json";
+  DeleteFileA(chromium.c_str());
+  DeleteFileA(firefox.c_str());
+
   WriteWebpageConfig("normal");
   auto first = Start("");
   ASSERT_TRUE(first->Started());
   HWND window = MainWindowOf(*first);
   ASSERT_NE(window, nullptr);
   EXPECT_FALSE(IsWindowVisible(window));  // no "loadgui": starts hidden
+
+  // Registered for this user before the window took messages: the host
+  // beside the program, its path escaped for JSON (ASCII here).
+  EXPECT_EQ(DefaultValueOf(browserKeys[0]), chromium);
+  EXPECT_EQ(DefaultValueOf(browserKeys[1]), chromium);
+  EXPECT_EQ(DefaultValueOf(browserKeys[2]), firefox);
+  std::string host = WindowsPath(VELLUMO_MANAGER_EXE);
+  host = host.substr(0, host.find_last_of('\\') + 1) + "VellumoCaptureHost.exe";
+  std::string escaped;
+  for (const char c : host) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  const std::string chromiumText = FileText(chromium), firefoxText = FileText(firefox);
+  EXPECT_NE(chromiumText.find("\"path\": \"" + escaped + "\""), std::string::npos) << chromiumText;
+  EXPECT_NE(chromiumText.find("chrome-extension://"), std::string::npos);
+  EXPECT_NE(firefoxText.find("\"path\": \"" + escaped + "\""), std::string::npos) << firefoxText;
+  EXPECT_NE(firefoxText.find("allowed_extensions"), std::string::npos);
 
   auto second = Start("");
   ASSERT_TRUE(second->Ended());
