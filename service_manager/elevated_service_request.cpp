@@ -1,6 +1,8 @@
 // The elevated copy's command line, its checks and its exit code.
 #include "elevated_service_request.h"
 
+#include "service_binary.h"
+
 namespace {
 
 const char* OperationWord(ServiceOperation operation) {
@@ -29,19 +31,16 @@ bool IsElevatedServiceCommand(const std::vector<std::string>& arguments) {
   return !arguments.empty() && arguments.front() == kElevatedServiceSwitch;
 }
 
-unsigned long RunElevatedServiceCommand(const std::vector<std::string>& arguments, const ProductSettings& settings,
+unsigned long RunElevatedServiceCommand(const std::vector<std::string>& arguments, InstalledServicePort& system,
                                         ServiceControlPort& services) {
   if (arguments.size() != 3 || arguments[0] != kElevatedServiceSwitch) return kElevatedCommandRefused;
   const std::string& operation = arguments[1];
   const std::string& name = arguments[2];
-  const std::string appServiceName = settings.GetAppSetting("AppServiceName");
-  if (appServiceName.empty() || name != appServiceName) return kElevatedCommandRefused;
-  ServiceRequest answer;
-  if (operation == OperationWord(ServiceOperation::Start))
-    answer = services.StartNamedService(name);
-  else if (operation == OperationWord(ServiceOperation::Stop))
-    answer = services.StopNamedService(name);
-  else
-    return kElevatedCommandRefused;
+  const bool start = operation == OperationWord(ServiceOperation::Start);
+  if (!start && operation != OperationWord(ServiceOperation::Stop)) return kElevatedCommandRefused;
+  // The same rule as the asking side's: a name it would never pass is refused.
+  if (ElevatedServiceParameters(ServiceOperation::Start, name).empty()) return kElevatedCommandRefused;
+  if (!ServiceBelongsToInstallation(name, system)) return kElevatedCommandRefused;
+  const ServiceRequest answer = start ? services.StartNamedService(name) : services.StopNamedService(name);
   return answer == ServiceRequest::Accepted ? kElevatedRequestAccepted : kElevatedRequestRefused;
 }

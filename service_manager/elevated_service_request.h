@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "elevated_copy_port.h"
-#include "product_settings.h"
+#include "installed_service_port.h"
 #include "service_control_port.h"
 
 // The copy's first argument; the operation and the service name follow.
@@ -43,9 +43,12 @@ ElevatedOutcome RequestThroughElevatedCopy(ElevatedCopyPort& elevation, ServiceO
 bool IsElevatedServiceCommand(const std::vector<std::string>& arguments);
 
 // What the copy does, running with administrator rights. Its command line
-// could have been written by anyone, so it is checked strictly: exactly the
-// switch, "start" or "stop", and the service name that the product's
-// settings give (`AppServiceName`), byte for byte; anything else is refused
-// (kElevatedCommandRefused) without a request. Returns the exit code.
-unsigned long RunElevatedServiceCommand(const std::vector<std::string>& arguments, const ProductSettings& settings,
+// could have been written by anyone, and the user's own settings could have
+// been written by any program of the user, so only what an administrator
+// controls decides: exactly the switch, "start" or "stop", and a service
+// name without quotes or backslashes, of a service that exists and whose
+// program lies below the folder of this copy's own executable (the
+// installation). Anything else is refused (kElevatedCommandRefused) without
+// a request. Returns the exit code.
+unsigned long RunElevatedServiceCommand(const std::vector<std::string>& arguments, InstalledServicePort& system,
                                         ServiceControlPort& services);

@@ -13,6 +13,7 @@
 #include "messages.h"
 #include "product_settings.h"
 #include "win32_registry.h"
+#include "win32_installed_service.h"
 #include "win32_service_control.h"
 #include "window_texts.h"
 
@@ -27,10 +28,9 @@ bool CLarksparApp::InitInstance() {
   if (IsElevatedServiceCommand(Arguments())) {
     // An elevated copy started for one service request: that request only,
     // before the single-instance test, so the running window is not toggled.
-    Win32Registry registry;
-    const ProductSettings settings(registry, ServiceManagerConstants());
+    Win32InstalledService installation;
     Win32ServiceControl services;
-    elevatedCopyExitCode = RunElevatedServiceCommand(Arguments(), settings, services);
+    elevatedCopyExitCode = RunElevatedServiceCommand(Arguments(), installation, services);
     return false;
   }
   oleInitialised = SUCCEEDED(OleInitialize(nullptr));

@@ -165,31 +165,44 @@ TEST_F(ManagerWithService, MemoryBoxIsOnAtStartAndStoresItsState) {
 
 // The copy that a denied start or stop runs elevated: started with its
 // command line it makes that one request of the real service and ends with
-// the answer, without touching the running window; a command line for any
-// other service is refused.
-TEST_F(ManagerWithService, ElevatedCopyStopsAndStartsTheServiceAndRefusesAnyOther) {
-  Install();
+// the answer, without touching the running window. It decides by the
+// installation alone: the service's program lies below the copy's own folder
+// (the user's AppServiceName is not read); a service elsewhere, one of
+// Wine's own, and any other command line are refused.
+TEST_F(ManagerWithService, ElevatedCopyStopsAndStartsTheInstallationsServiceAndRefusesAnyOther) {
+  stand_in::InstallOptions options;
+  options.productName = kProduct;
+  options.exeCopyName = "tomcat7.exe";  // the service's program below the installation
+  server = std::make_unique<stand_in::StandInInstallation>(options);
+  ASSERT_TRUE(server->Ready());
+  ASSERT_TRUE(server->Install());
+  SetUserString(kProductKey, "tip", "0");
+  const std::string installedCopy = server->Folder() + "\\VellumoAppServiceSetup.exe";
+  ASSERT_TRUE(CopyFileA(WindowsPath(VELLUMO_MANAGER_EXE).c_str(), installedCopy.c_str(), FALSE));
   StartServer();
   StartManager();
   ASSERT_TRUE(ShowsStatus("服务已启动。"));
+  RegDeleteKeyValueA(HKEY_CURRENT_USER, kProductKey, "AppServiceName");
   const std::string name = server->ServiceName();
-  const auto runCopy = [&](const std::string& arguments) {
-    ProgramProcess copy(VELLUMO_MANAGER_EXE, arguments, server->Folder());
+  const auto runCopy = [&](const std::string& arguments, const std::string& exe) {
+    ProgramProcess copy(exe, arguments, server->Folder());
     EXPECT_TRUE(copy.Started());
     EXPECT_TRUE(copy.Ended()) << arguments;
     return copy.ExitCode();
   };
 
-  EXPECT_EQ(runCopy("--elevated-service stop \"" + name + "\""), 0u);
+  EXPECT_EQ(runCopy("--elevated-service stop \"" + name + "\"", installedCopy), 0u);
   EXPECT_TRUE(server->WaitForState(SERVICE_STOPPED, 10000));
-  EXPECT_EQ(runCopy("--elevated-service start \"" + name + "\""), 0u);
+  EXPECT_EQ(runCopy("--elevated-service start \"" + name + "\"", installedCopy), 0u);
   EXPECT_TRUE(server->WaitForState(SERVICE_RUNNING, 10000));
-  EXPECT_EQ(runCopy("--elevated-service start \"" + name + "\""), 1u) << "a running service refuses a start";
+  EXPECT_EQ(runCopy("--elevated-service start \"" + name + "\"", installedCopy), 1u) << "a running service refuses a start";
 
-  const std::string forged[] = {"--elevated-service stop \"Spooler\"", "--elevated-service stop " + name + "x",
-                                "--elevated-service restart \"" + name + "\"",
+  const std::string forged[] = {"--elevated-service stop \"Spooler\"", "--elevated-service stop \"MSIServer\"",
+                                "--elevated-service stop " + name + "x", "--elevated-service restart \"" + name + "\"",
                                 "--elevated-service stop \"" + name + "\" extra"};
-  for (const std::string& arguments : forged) EXPECT_EQ(runCopy(arguments), 2u) << arguments;
+  for (const std::string& arguments : forged) EXPECT_EQ(runCopy(arguments, installedCopy), 2u) << arguments;
+  EXPECT_EQ(runCopy("--elevated-service stop \"" + name + "\"", VELLUMO_MANAGER_EXE), 2u)
+      << "a copy outside the installation's folder";
   Sleep(500);
   EXPECT_EQ(server->QueryState(), static_cast<DWORD>(SERVICE_RUNNING));
   EXPECT_TRUE(IsWindowVisible(window)) << "no copy toggled the running window";
