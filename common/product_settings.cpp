@@ -33,6 +33,22 @@ ProductConstants ServiceManagerConstants() {
 
 ProductConstants ToolConstants() { return {"SOFTWARE\\Vellumo", "\\apache-tomcat-6.0.16", "0"}; }
 
+std::string SystemConfigPathIn(const std::string& installFolder, const ProductConstants& constants) {
+  return installFolder + constants.tomcatFolder + kClassesFolder + "\\system.config";
+}
+
+bool WriteSettingsFileEntries(const std::string& path,
+                              const std::vector<std::pair<std::string, std::string>>& entries,
+                              FileSavePort& fileSave) {
+  CIniFile store(path);
+  // A file that exists but could not be read, or was read only up to an
+  // over-long line, must not be replaced by a store missing its other settings.
+  if (!store.Load() && FileStatusExists(path)) return false;
+  if (store.StoppedAtLongLine()) return false;
+  for (const auto& [key, value] : entries) store.Assign(kSection, key, value, true);
+  return store.Save(fileSave);
+}
+
 std::string ProductSettings::GetAppSetting(const std::string& name) const {
   return ReadRegistryString(registry, constants.productRegistryKey, name, "");
 }
@@ -64,7 +80,7 @@ std::string ProductSettings::WebpageConfigPath() const {
 }
 
 std::string ProductSettings::SystemConfigPath() const {
-  return GetInstallFolder() + constants.tomcatFolder + kClassesFolder + "\\system.config";
+  return SystemConfigPathIn(GetInstallFolder(), constants);
 }
 
 std::string ProductSettings::ServiceConfigPath() const {
@@ -85,14 +101,7 @@ bool ProductSettings::WriteSystemConfig(const std::string& key, const std::strin
 
 bool ProductSettings::WriteSystemConfig(
     const std::vector<std::pair<std::string, std::string>>& entries) const {
-  const std::string path = SystemConfigPath();
-  CIniFile store(path);
-  // A file that exists but could not be read, or was read only up to an
-  // over-long line, must not be replaced by a store missing its other settings.
-  if (!store.Load() && FileStatusExists(path)) return false;
-  if (store.StoppedAtLongLine()) return false;
-  for (const auto& [key, value] : entries) store.Assign(kSection, key, value, true);
-  return store.Save(fileSave);
+  return WriteSettingsFileEntries(SystemConfigPath(), entries, fileSave);
 }
 
 std::string ProductSettings::ReadServiceList() const {

@@ -19,6 +19,18 @@ struct ProductConstants {
 ProductConstants ServiceManagerConstants();
 ProductConstants ToolConstants();
 
+// system.config of the installation in `installFolder`.
+std::string SystemConfigPathIn(const std::string& installFolder, const ProductConstants& constants);
+
+// Stores keys of section "vellumo" of the settings file at `path`, in order,
+// in one load and one save: the file then holds all of the new values or
+// none of them. False, with the file untouched, when the file exists but
+// cannot be read or holds a line too long to keep (its other settings would
+// be lost), or when it cannot be written.
+bool WriteSettingsFileEntries(const std::string& path,
+                              const std::vector<std::pair<std::string, std::string>>& entries,
+                              FileSavePort& fileSave);
+
 class ProductSettings {
  public:
   ProductSettings(RegistryPort& registry, ProductConstants constants,

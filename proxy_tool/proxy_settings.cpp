@@ -39,9 +39,13 @@ void LoadProxySettings(const ProductSettings& settings, ProxyFields& fields) {
   for (const TextKey& key : kTextKeys) fields.*key.member = settings.ReadSystemConfig(key.name);
 }
 
-bool SaveProxySettings(const ProductSettings& settings, const ProxyFields& fields) {
-  std::vector<std::pair<std::string, std::string>> entries;
+ProxyEntries ProxySettingEntries(const ProxyFields& fields) {
+  ProxyEntries entries;
   entries.emplace_back(kEnableProxy, fields.m_bUseProxy ? "true" : "false");
   for (const TextKey& key : kTextKeys) entries.emplace_back(key.name, fields.*key.member);
-  return settings.WriteSystemConfig(entries);
+  return entries;
+}
+
+bool SaveProxySettings(const ProductSettings& settings, const ProxyFields& fields) {
+  return settings.WriteSystemConfig(ProxySettingEntries(fields));
 }

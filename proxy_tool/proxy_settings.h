@@ -3,8 +3,18 @@
 // them.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "product_settings.h"
 #include "proxy_fields.h"
+
+using ProxyEntries = std::vector<std::pair<std::string, std::string>>;
+
+// The thirteen keys with their values, in file order: enableProxy as
+// "true"/"false", then the twelve texts as entered.
+ProxyEntries ProxySettingEntries(const ProxyFields& fields);
 
 // Fills the field set from the file. A missing or unreadable file, section or
 // key reads as empty text, and enableProxy as not "true" (unticked).

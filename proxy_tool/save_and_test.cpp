@@ -1,8 +1,8 @@
 // Save, then test through the local server's proxy test page.
 #include "save_and_test.h"
 
+#include "elevated_save.h"
 #include "local_service_test.h"
-#include "proxy_settings.h"
 #include "text_conversion.h"
 
 std::string BuildTestAddress(const std::string& localAddr, const std::string& localPort) {
@@ -12,8 +12,9 @@ std::string BuildTestAddress(const std::string& localAddr, const std::string& lo
 }
 
 void SaveAndTest(const ProductSettings& settings, const ProxyFields& fields, WinHttpPort& http,
-                 const std::function<void(const std::string&)>& show, std::FILE* debugOutput) {
-  if (!SaveProxySettings(settings, fields)) {
+                 ElevatedSavePort& elevation, const std::function<void(const std::string&)>& show,
+                 std::FILE* debugOutput) {
+  if (!SaveProxySettingsAsUser(settings, fields, elevation)) {
     show("保存失败");
     return;
   }

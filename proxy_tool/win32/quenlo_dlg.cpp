@@ -1,6 +1,8 @@
 // The proxy dialog: controls <-> field set; the decisions live in the core.
 #include "quenlo_dlg.h"
 
+#include <commctrl.h>
+
 #include "about_dlg.h"
 #include "application.h"
 #include "browser_proxy.h"
@@ -52,7 +54,14 @@ bool CQuenloDlg::OnInitDialog() {
     LoadProxySettings();
   }
   UpdateProxyControls();
+  elevation.SetOwner(Handle());
+  ShowSaveShield();
   return true;
+}
+
+void CQuenloDlg::ShowSaveShield() {
+  const bool shield = elevation.SaveNeedsElevation(settings.SystemConfigPath());
+  SendMessageA(Item(IDC_SAVE_AND_TEST), BCM_SETSHIELD, 0, shield ? TRUE : FALSE);
 }
 
 bool CQuenloDlg::LoadBrowserProxy() {
@@ -62,7 +71,14 @@ bool CQuenloDlg::LoadBrowserProxy() {
   if (!::LoadBrowserProxy(http, *this)) return false;
   UpdateData(false);
   UpdateProxyControls();
+  elevation.SetOwner(Handle());
+  ShowSaveShield();
   return true;
+}
+
+void CQuenloDlg::ShowSaveShield() {
+  const bool shield = elevation.SaveNeedsElevation(settings.SystemConfigPath());
+  SendMessageA(Item(IDC_SAVE_AND_TEST), BCM_SETSHIELD, 0, shield ? TRUE : FALSE);
 }
 
 void CQuenloDlg::LoadProxySettings() {
@@ -98,7 +114,7 @@ void CQuenloDlg::OnResetToBrowser() { LoadBrowserProxy(); }
 
 void CQuenloDlg::OnSaveAndTest() {
   UpdateData(true);
-  SaveAndTest(settings, *this, http, [this](const std::string& text) { ShowMessage(text); });
+  SaveAndTest(settings, *this, http, elevation, [this](const std::string& text) { ShowMessage(text); });
 }
 
 void CQuenloDlg::ShowMessage(const std::string& text) const {

@@ -9,6 +9,7 @@
 #include "product_settings.h"
 #include "proxy_fields.h"
 #include "scoped_handle.h"
+#include "win32_elevated_save.h"
 #include "win32_registry.h"
 #include "win32_winhttp.h"
 
@@ -36,10 +37,13 @@ class CQuenloDlg : public Dialog, public ProxyFields {
   void OnResetToBrowser();
   void OnSaveAndTest();
   void ShowMessage(const std::string& text) const;
+  // The shield on "保存并测试" while saving needs administrator rights.
+  void ShowSaveShield();
 
   HICON m_hIcon;
   ScopedIcon smallIcon;  // the title bar's, from the icon's own small image
   Win32Registry registry;
   ProductSettings settings;
   Win32WinHttp http;
+  Win32ElevatedSave elevation;
 };

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "debug_file.h"
+#include "failing_file_save.h"
+#include "fake_elevated_save.h"
 #include "fake_registry.h"
 #include "fake_winhttp.h"
 #include "temp_folder.h"
@@ -34,7 +36,7 @@ class SaveAndTestFlow : public ::testing::Test {
     fields.m_strHttpPassword = "s3cret-pass";
   }
   void Run() {
-    SaveAndTest(settings, fields, http, [this](const std::string& m) { shown.push_back(m); },
+    SaveAndTest(settings, fields, http, elevation, [this](const std::string& m) { shown.push_back(m); },
                 debug.Get());
   }
 
@@ -42,6 +44,7 @@ class SaveAndTestFlow : public ::testing::Test {
   TempFolder folder;
   ProductSettings settings{registry, ToolConstants()};
   FakeWinHttp http;
+  FakeElevatedSave elevation;
   ProxyFields fields;
   std::vector<std::string> shown;
   DebugFile debug;
@@ -67,7 +70,7 @@ TEST_F(SaveAndTestFlow, NoAnswerShowsThatTheLocalServiceCannotBeReached) {
   shown.clear();
   FakeWinHttp emptyBody;
   emptyBody.statusCode = u"500";
-  SaveAndTest(settings, fields, emptyBody, [this](const std::string& m) { shown.push_back(m); },
+  SaveAndTest(settings, fields, emptyBody, elevation, [this](const std::string& m) { shown.push_back(m); },
               debug.Get());
   EXPECT_EQ(shown, (std::vector<std::string>{"保存成功", "本地服务无法访问"}));
 }
@@ -76,6 +79,30 @@ TEST_F(SaveAndTestFlow, FailedSaveShowsSaveFailedAndTestsNothing) {
   Run();  // the installation's folders do not exist
   EXPECT_EQ(shown, (std::vector<std::string>{"保存失败"}));
   EXPECT_TRUE(http.calls.empty());
+  EXPECT_TRUE(elevation.requests.empty()) << "no prompt where rights would not help";
+}
+
+// A file that refuses the user is saved by the elevated copy; the test that
+// follows is still this tool's, as the user. A declined prompt is a failed save.
+TEST_F(SaveAndTestFlow, ElevatedSaveIsTestedAsTheUserAndADeclinedPromptIsAFailedSave) {
+  folder.Write(kConfig, "[vellumo]\r\nlocalAddr=127.0.0.1\r\nlocalPort=8080\r\n");
+  FailingFileSave denied(FailingFileSave::Step::Create);
+  const ProductSettings refusing(registry, ToolConstants(), denied);
+  elevation.needsElevation = true;
+  const auto run = [&] {
+    SaveAndTest(refusing, fields, http, elevation, [this](const std::string& m) { shown.push_back(m); }, debug.Get());
+  };
+  run();  // the prompt is declined
+  EXPECT_EQ(shown, (std::vector<std::string>{"保存失败"}));
+  EXPECT_EQ(elevation.requests.size(), 1u);
+  EXPECT_TRUE(http.calls.empty());
+
+  shown.clear();
+  elevation.copy = [](const std::string&) { return std::optional<unsigned long>(0); };
+  http.chunks = {"ok"};
+  run();
+  EXPECT_EQ(shown, (std::vector<std::string>{"保存成功", "ok"}));
+  EXPECT_EQ(http.crackedUrl, u"http://127.0.0.1:8080/vellumo/html/testproxy.jsp");
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
     Programs, Manifest,
     ::testing::Values(Program{"VellumoAppServiceSetup", VELLUMO_MANAGER_EXE, L"asInvoker"},
                       Program{"OrvaneSetup", ORVANE_SETUP_EXE, L"asInvoker"},
-                      Program{"QuenloSetup", QUENLO_SETUP_EXE, L"requireAdministrator"}),
+                      Program{"QuenloSetup", QUENLO_SETUP_EXE, L"asInvoker"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,11 +10,14 @@
 
 #include "browser_proxy.h"
 #include "debug_file.h"
+#include "elevated_save.h"
 #include "local_service_test.h"
 #include "loopback_server.h"
+#include "proxy_save_request.h"
 #include "running_program.h"
 #include "scoped_handle.h"
 #include "stand_in_control.h"
+#include "win32_elevated_save.h"
 #include "win32_winhttp.h"
 #include "wine_test_support.h"
 
@@ -404,6 +407,57 @@ TEST_F(QuenloProgram, ResetToBrowserReloadsHostsAndKeepsWhatTheUserTyped) {
   EXPECT_EQ(RunningQuenlo::WindowTextW(GetDlgItem(dialog, 1003)), L"typed-pw");
   PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(quenlo.Ended(10000));
+}
+
+// The elevated copy, as the "runas" verb starts it, from the installation's
+// folder: a genuine request in a section writes exactly the proxy keys into
+// the copy's own system.config; any other command line or request is
+// refused with its own exit code and changes nothing.
+TEST_F(QuenloProgram, ElevatedCopyWritesTheRequestOfItsSectionAndRefusesAnyOther) {
+  WriteConfig(8080);
+  const std::string installed = folder.File("QuenloSetup.exe");
+  ASSERT_TRUE(CopyFileA(QuenloExe().c_str(), installed.c_str(), FALSE));
+  const auto runCopy = [&](const std::string& exe, const std::string& arguments) -> DWORD {
+    RunningProgram copy(exe, arguments, folder.File("copy-output.txt"));
+    if (!copy.Started() || !copy.Ended(15000)) return 0xDEAD;
+    return copy.ExitCode();
+  };
+  ProxyFields fields;
+  fields.m_bUseProxy = 1;
+  fields.m_strHttpHost = "wine.proxy";
+  fields.m_strHttpPort = "3128";
+  fields.m_strSocksPassword = "pw";
+  const std::string meant = folder.File(kConfig);  // as the tool resolves it from Path
+  const SaveRequestSection genuine(EncodeProxySaveRequest(meant, fields));
+  ASSERT_TRUE(genuine.IsValid());
+  const SaveRequestSection garbage(std::string("VPXS\x01\0\0\0\xff\0\0\0garbage", 19));  // version 1, size 255
+  const SaveRequestSection elsewhere(EncodeProxySaveRequest(WineTempFolder().File(kConfig), fields));
+  const std::string before = folder.Read(kConfig);
+
+  const struct {
+    std::string exe;
+    std::string arguments;
+    DWORD exitCode;
+  } refused[] = {
+      {installed, "--elevated-save", kElevatedSaveCommandRefused},
+      {installed, "--elevated-save Local\\Other", kElevatedSaveCommandRefused},
+      {installed, "--elevated-save " + genuine.Name() + " extra", kElevatedSaveCommandRefused},
+      {installed, "--elevated-save Local\\VellumoProxySave-" + std::string(32, '0'), kElevatedSaveRequestRefused},
+      {installed, "--elevated-save " + garbage.Name(), kElevatedSaveRequestRefused},
+      {installed, "--elevated-save " + elsewhere.Name(), kElevatedSaveTargetRefused},
+      {QuenloExe(), "--elevated-save " + genuine.Name(), kElevatedSaveTargetRefused},  // outside the installation
+  };
+  for (const auto& c : refused) EXPECT_EQ(runCopy(c.exe, c.arguments), c.exitCode) << c.arguments;
+  EXPECT_EQ(folder.Read(kConfig), before);
+  EXPECT_EQ(FindWindowW(L"#32770", L"代理服务器设置"), nullptr) << "a copy shows no window";
+
+  EXPECT_EQ(runCopy(installed, "--elevated-save " + genuine.Name()), kElevatedSaveDone);
+  EXPECT_EQ(folder.Read(kConfig),
+            "[db]\r\nurl=jdbc:x\r\n\r\n"
+            "[vellumo]\r\nlocalAddr=127.0.0.1\r\nlocalPort=8080\r\nenableProxy=true\r\n"
+            "http.proxyHost=wine.proxy\r\nhttp.proxyPort=3128\r\nhttp.proxyUsername=\r\nhttp.proxyPassword=\r\n"
+            "https.proxyHost=\r\nhttps.proxyPort=\r\nhttps.proxyUsername=\r\nhttps.proxyPassword=\r\n"
+            "socksProxyHost=\r\nsocksProxyPort=\r\nsocksProxyUsername=\r\nsocksProxyPassword=pw\r\n\r\n");
 }
 
 // Against the stand-in application server, laid out as the tools' installation.

@@ -37,6 +37,11 @@ class RunningProgram {
   bool Ended(DWORD milliseconds) const {
     return WaitForSingleObject(process.Get(), milliseconds) == WAIT_OBJECT_0;
   }
+  DWORD ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process.Get(), &code);
+    return code;
+  }
 
   // The dialog of this process with `caption`; once it is shown, its
   // controls are filled. `shown` false finds it while it opens.
