@@ -71,14 +71,7 @@ bool CQuenloDlg::LoadBrowserProxy() {
   if (!::LoadBrowserProxy(http, *this)) return false;
   UpdateData(false);
   UpdateProxyControls();
-  elevation.SetOwner(Handle());
-  ShowSaveShield();
   return true;
-}
-
-void CQuenloDlg::ShowSaveShield() {
-  const bool shield = elevation.SaveNeedsElevation(settings.SystemConfigPath());
-  SendMessageA(Item(IDC_SAVE_AND_TEST), BCM_SETSHIELD, 0, shield ? TRUE : FALSE);
 }
 
 void CQuenloDlg::LoadProxySettings() {
