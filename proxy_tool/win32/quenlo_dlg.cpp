@@ -1,8 +1,6 @@
 // The proxy dialog: controls <-> field set; the decisions live in the core.
 #include "quenlo_dlg.h"
 
-#include <commctrl.h>
-
 #include "about_dlg.h"
 #include "application.h"
 #include "browser_proxy.h"
@@ -10,11 +8,34 @@
 #include "program_art.h"
 #include "resource.h"
 #include "save_and_test.h"
+#include "window_dpi.h"
 
 namespace {
 
 constexpr int kFirstProxyEdit = IDC_HTTP_HOST;
 constexpr int kLastProxyEdit = IDC_SOCKS_PASSWORD;
+
+// Widens `button` to the left, keeping its right edge, until its text and a
+// small icon fit with the margins the button kit draws; never narrows it.
+void WidenToTextAndShield(HWND button) {
+  wchar_t text[64] = {};
+  GetWindowTextW(button, text, 64);
+  HDC dc = GetDC(button);
+  if (!dc) return;
+  HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text, lstrlenW(text), &extent);
+  SelectObject(dc, previous);
+  ReleaseDC(button, dc);
+  const int margin = MulDiv(4, WindowDpi(button), USER_DEFAULT_SCREEN_DPI);
+  const int needed = extent.cx + MetricForWindow(SM_CXSMICON, button) + 4 * margin;
+  RECT place{};
+  GetWindowRect(button, &place);
+  MapWindowPoints(nullptr, GetParent(button), reinterpret_cast<POINT*>(&place), 2);
+  if (needed <= place.right - place.left) return;
+  SetWindowPos(button, nullptr, place.right - needed, place.top, needed, place.bottom - place.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 }  // namespace
 
@@ -60,8 +81,14 @@ bool CQuenloDlg::OnInitDialog() {
 }
 
 void CQuenloDlg::ShowSaveShield() {
-  const bool shield = elevation.SaveNeedsElevation(settings.SystemConfigPath());
-  SendMessageA(Item(IDC_SAVE_AND_TEST), BCM_SETSHIELD, 0, shield ? TRUE : FALSE);
+  if (!elevation.SaveNeedsElevation(settings.SystemConfigPath())) return;
+  // The button draws the system's shield before its text itself, as the
+  // service manager's buttons do (a plain button shows it only where the
+  // system's own buttons draw it), and grows to the left into the free
+  // space of the button row to hold both.
+  if (!saveButton.Attach(Handle(), IDC_SAVE_AND_TEST)) return;
+  saveButton.SetShield(true);
+  WidenToTextAndShield(saveButton.Handle());
 }
 
 bool CQuenloDlg::LoadBrowserProxy() {

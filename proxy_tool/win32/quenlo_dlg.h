@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bitmap_button.h"
 #include "dialog.h"
 #include "product_settings.h"
 #include "proxy_fields.h"
@@ -46,4 +47,5 @@ class CQuenloDlg : public Dialog, public ProxyFields {
   ProductSettings settings;
   Win32WinHttp http;
   Win32ElevatedSave elevation;
+  BitmapButton saveButton;  // takes over "保存并测试" only to show the shield
 };
