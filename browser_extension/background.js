@@ -15,6 +15,9 @@ const MENU_ITEMS = [
   { id: "add", title: "添加数据" },
 ];
 
+// How long a reply may take: a page of 64 MiB converted and handed over.
+const REPLY_TIMEOUT_MS = 120000;
+
 // An error whose message is already the user's text; `origin` names a host
 // permission that the user may grant in the popup to get past it.
 class UserError extends Error {
@@ -41,10 +44,13 @@ function openHost() {
     async request(message) {
       if (endedText) throw new UserError(endedText);
       if (requestBytes(message) > MAX_REQUEST_BYTES) throw new UserError(TEXTS.pageTooLarge);
+      let timer;
       const reply = await new Promise((resolve, reject) => {
         waiting.push({ resolve, reject });
         port.postMessage(message);
-      });
+        // The host's own waits are bounded; this only ends a host that hangs.
+        timer = setTimeout(() => reject(new UserError(TEXTS.hostSilent)), REPLY_TIMEOUT_MS);
+      }).finally(() => clearTimeout(timer));
       const outcome = replyOutcome(reply, "");
       if (!outcome.ok) throw new UserError(outcome.text);
       return reply;
@@ -114,17 +120,18 @@ async function showOutcome(outcome) {
 // outcome is also the answer to the popup.
 async function runAction(action, tabId) {
   let outcome;
-  const host = openHost();
+  let host = null;
   try {
     if (!Object.hasOwn(ACTIONS, action)) throw new Error(`unknown action ${action}`);
+    host = openHost();
     await ACTIONS[action](host, tabId);
     outcome = { ok: true, text: TEXTS.sent[action] };
   } catch (error) {
-    outcome = { ok: false, text: error instanceof UserError ? error.message : TEXTS.hostEnded };
+    outcome = { ok: false, text: error instanceof UserError ? error.message : TEXTS.failed };
     if (error instanceof UserError && error.origin) outcome.permission = error.origin;
     if (!(error instanceof UserError)) console.error(error);
   } finally {
-    host.close();
+    host?.close();
   }
   await showOutcome(outcome);
   return outcome;
@@ -135,8 +142,9 @@ async function followSession(change) {
   if (change.cookie.name !== SESSION_COOKIE) return;  // no host started for other cookies
   const what = sessionChange(change);
   if (!what) return;
-  const host = openHost();
+  let host = null;
   try {
+    host = openHost();
     const server = await askServer(host);
     if (!isServerSessionCookie(change.cookie, server)) return;
     if (what === "clear") await host.request(clearRequest(0));
@@ -145,7 +153,7 @@ async function followSession(change) {
     // Nobody asked: the next save carries the session anyway.
     console.warn("Vellumo: session not passed on:", error.message);
   } finally {
-    host.close();
+    host?.close();
   }
 }
 

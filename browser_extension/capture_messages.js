@@ -118,6 +118,8 @@ export const TEXTS = {
   },
   hostMissing: "找不到Vellumo本机程序：请先启动服务管理器（它会为浏览器登记本机程序），然后再试。",
   hostEnded: "Vellumo本机程序意外结束，请再试一次。",
+  hostSilent: "Vellumo本机程序没有回答，请再试一次。",
+  failed: "操作失败，请再试一次。",
   noPage: "无法读取此网页的内容：浏览器自己的页面和未获准访问的网页不能保存。",
   pageTooLarge: "网页太大，无法发送到服务管理器。",
   noServer: "服务管理器没有设置服务器地址。",
