@@ -3,9 +3,12 @@
 // against a loopback server, and QuenloSetup.exe driven by window messages.
 #include <winsock2.h>
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "browser_proxy.h"
@@ -458,6 +461,32 @@ TEST_F(QuenloProgram, ElevatedCopyWritesTheRequestOfItsSectionAndRefusesAnyOther
             "http.proxyHost=wine.proxy\r\nhttp.proxyPort=3128\r\nhttp.proxyUsername=\r\nhttp.proxyPassword=\r\n"
             "https.proxyHost=\r\nhttps.proxyPort=\r\nhttps.proxyUsername=\r\nhttps.proxyPassword=\r\n"
             "socksProxyHost=\r\nsocksProxyPort=\r\nsocksProxyUsername=\r\nsocksProxyPassword=pw\r\n\r\n");
+}
+
+// The request's section lets its user do anything and the administrators
+// only read it (the copy may run as an administrator other than the user);
+// nothing is inherited and no one else is named.
+TEST(SaveRequestSectionUnderWine, OnlyTheUserAndTheAdministratorsMayOpenIt) {
+  const SaveRequestSection section(EncodeProxySaveRequest("C:\\V\\system.config", ProxyFields()));
+  ASSERT_TRUE(section.IsValid());
+  ScopedKernelHandle opened(OpenFileMappingA(READ_CONTROL, FALSE, section.Name().c_str()));
+  ASSERT_TRUE(opened.IsValid());
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  ASSERT_EQ(GetSecurityInfo(opened.Get(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                            nullptr, &descriptor),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  LPSTR sddl = nullptr;
+  ASSERT_TRUE(ConvertSecurityDescriptorToStringSecurityDescriptorA(descriptor, SDDL_REVISION_1,
+                                                                   DACL_SECURITY_INFORMATION, &sddl, nullptr));
+  const std::string text = sddl;
+  LocalFree(sddl);
+  LocalFree(descriptor);
+  EXPECT_EQ(text.rfind("D:P(A;;", 0), 0u) << text;
+  EXPECT_NE(text.find(";;;BA)"), std::string::npos) << text;
+  EXPECT_NE(text.find(";;;S-1-5-"), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '('), 2) << text;
+  EXPECT_EQ(SaveRequestSection(std::string()).IsValid(), false) << "an empty request is no request";
 }
 
 // Against the stand-in application server, laid out as the tools' installation.
