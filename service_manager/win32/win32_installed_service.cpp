@@ -56,8 +56,8 @@ std::optional<std::string> Win32InstalledService::ServiceCommandLine(const std::
     return std::nullopt;
   // QUERY_SERVICE_CONFIGW holds pointers: the buffer is aligned for them.
   std::vector<QUERY_SERVICE_CONFIGW> buffer(needed / sizeof(QUERY_SERVICE_CONFIGW) + 1);
-  if (!QueryServiceConfigW(service.Get(), buffer.data(), static_cast<DWORD>(buffer.size() * sizeof buffer[0]),
-                           &needed))
+  const std::size_t bufferBytes = buffer.size() * sizeof buffer[0];
+  if (!QueryServiceConfigW(service.Get(), buffer.data(), static_cast<DWORD>(bufferBytes), &needed))
     return std::nullopt;
   const wchar_t* binary = buffer.front().lpBinaryPathName;
   if (!binary || !*binary) return std::nullopt;
