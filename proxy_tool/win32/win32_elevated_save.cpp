@@ -116,7 +116,7 @@ bool Win32ElevatedSave::SaveNeedsElevation(const std::string& path) {
 }
 
 std::optional<unsigned long> Win32ElevatedSave::RunElevatedSave(const std::string& request) {
-  char program[MAX_PATH];
+  char program[MAX_PATH] = {};
   const DWORD length = GetModuleFileNameA(nullptr, program, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return std::nullopt;
   const SaveRequestSection section(request);

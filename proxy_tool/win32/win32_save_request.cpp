@@ -23,10 +23,10 @@ std::optional<std::string> Win32SaveRequest::ReadSaveRequest(const std::string& 
 }
 
 std::string OwnProgramFolder() {
-  char program[MAX_PATH];
+  char program[MAX_PATH] = {};
   const DWORD length = GetModuleFileNameA(nullptr, program, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return {};
-  char longer[MAX_PATH];
+  char longer[MAX_PATH] = {};
   const DWORD longLength = GetLongPathNameA(program, longer, MAX_PATH);
   const std::string path = longLength > 0 && longLength < MAX_PATH ? longer : program;
   const std::size_t separator = path.find_last_of('\\');
