@@ -22,23 +22,22 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// The labelled texts of a page, in file order.
-struct Part {
+// The labelled texts of a page, in file order: the session, then the page's
+// own fields.
+const char kSessionLabel[] = "session";
+struct PagePart {
   const char* label;
-  std::string SpooledPage::*text = nullptr;
-  std::string CapturedPage::*pageText = nullptr;
+  std::string CapturedPage::*text;
 };
-const Part kParts[] = {{"session", &SpooledPage::sessionId, nullptr},
-                       {"mode", nullptr, &CapturedPage::mode},
-                       {"url", nullptr, &CapturedPage::url},
-                       {"title", nullptr, &CapturedPage::title},
-                       {"content", nullptr, &CapturedPage::content}};
+const PagePart kPageParts[] = {{"mode", &CapturedPage::mode},
+                               {"url", &CapturedPage::url},
+                               {"title", &CapturedPage::title},
+                               {"content", &CapturedPage::content}};
 
-const std::string& PartOf(const SpooledPage& page, const Part& part) {
-  return part.text ? page.*part.text : page.page.*part.pageText;
-}
-std::string& PartOf(SpooledPage& page, const Part& part) {
-  return part.text ? page.*part.text : page.page.*part.pageText;
+void AppendPart(std::string& bytes, const char* label, const std::string& text) {
+  bytes += std::string(label) + " " + std::to_string(text.size()) + "\n";
+  bytes += text;
+  bytes += '\n';
 }
 
 // "<label> <length>\n<bytes>\n" from `at` on; false when it is not that.
@@ -91,14 +90,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
 
 }  // namespace
 
-std::string SpoolFileBytes(const SpooledPage& page) {
+std::string SpoolFileBytes(const CapturedPage& page, const std::string& sessionId) {
   std::string bytes = kSpoolHeader;
-  for (const Part& part : kParts) {
-    const std::string& text = PartOf(page, part);
-    bytes += std::string(part.label) + " " + std::to_string(text.size()) + "\n";
-    bytes += text;
-    bytes += '\n';
-  }
+  AppendPart(bytes, kSessionLabel, sessionId);
+  for (const PagePart& part : kPageParts) AppendPart(bytes, part.label, page.*part.text);
   return bytes;
 }
 
@@ -107,61 +102,58 @@ bool ParseSpoolFile(const std::string& bytes, SpooledPage& page) {
   if (bytes.compare(0, header.size(), header) != 0) return false;
   std::size_t at = header.size();
   SpooledPage read;
-  for (const Part& part : kParts)
-    if (!ReadPart(bytes, at, part.label, PartOf(read, part))) return false;
+  if (!ReadPart(bytes, at, kSessionLabel, read.sessionId)) return false;
+  for (const PagePart& part : kPageParts)
+    if (!ReadPart(bytes, at, part.label, read.page.*part.text)) return false;
   if (at != bytes.size()) return false;
-  read.file = page.file;
   page = std::move(read);
   return true;
 }
 
-std::size_t PageSpool::Keep(const std::vector<SpooledPage>& pages) {
+std::string PageSpool::Keep(const CapturedPage& page, const std::string& sessionId) {
   const std::string where = folder.Folder();
-  std::size_t kept = 0;
-  unsigned long next = 0;
-  if (!where.empty())
+  if (where.empty()) return {};
+  std::string target;
+  std::string temporary;
+  std::FILE* file = nullptr;
+  {
+    // Numbered and created under the lock, so that two pages kept at once
+    // never take the same number.
+    std::lock_guard<std::mutex> lock(numbering);
     for (const std::string& name : folder.FileNames(where)) {
       unsigned long number = 0;
-      if (SpoolNumber(name, number)) next = std::max(next, number + 1);
+      if (SpoolNumber(name, number)) nextNumber = std::max(nextNumber, number + 1);
     }
-  for (const SpooledPage& page : pages) {
-    if (!page.file.empty()) {
-      ++kept;  // already on the disk from an earlier run
-      continue;
-    }
-    if (where.empty() || next > kLastNumber) continue;
-    const std::string target = where + "\\" + SpoolName(next++);
-    std::string temporary;
-    std::FILE* file = files.CreateFileBeside(target, temporary);
-    if (!file) continue;
-    const std::string bytes = SpoolFileBytes(page);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && files.FlushToDisk(file);
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed && files.ReplaceFileWith(temporary, target))
-      ++kept;
-    else
-      files.RemoveFile(temporary);
+    if (nextNumber > kLastNumber) return {};
+    target = where + "\\" + SpoolName(nextNumber++);
+    file = files.CreateFileBeside(target, temporary);
   }
-  return kept;
+  if (!file) return {};
+  const std::string bytes = SpoolFileBytes(page, sessionId);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && files.FlushToDisk(file);
+  const bool closed = std::fclose(file) == 0;
+  if (written && closed && files.ReplaceFileWith(temporary, target)) return target;
+  files.RemoveFile(temporary);
+  return {};
 }
 
-std::vector<SpooledPage> PageSpool::ReadAll() {
-  std::vector<SpooledPage> pages;
+std::vector<std::string> PageSpool::Files() {
+  std::vector<std::string> paths;
   const std::string where = folder.Folder();
-  if (where.empty()) return pages;
+  if (where.empty()) return paths;
   std::vector<std::pair<unsigned long, std::string>> numbered;
   for (const std::string& name : folder.FileNames(where)) {
     unsigned long number = 0;
     if (SpoolNumber(name, number)) numbered.emplace_back(number, name);
   }
   std::sort(numbered.begin(), numbered.end());
-  for (const auto& [number, name] : numbered) {
-    SpooledPage page;
-    page.file = where + "\\" + name;
-    std::string bytes;
-    if (ReadWholeFile(page.file, bytes) && ParseSpoolFile(bytes, page)) pages.push_back(std::move(page));
-  }
-  return pages;
+  for (const auto& [number, name] : numbered) paths.push_back(where + "\\" + name);
+  return paths;
+}
+
+bool PageSpool::Read(const std::string& file, SpooledPage& page) {
+  std::string bytes;
+  return ReadWholeFile(file, bytes) && ParseSpoolFile(bytes, page);
 }
 
 void PageSpool::Forget(const std::string& file) {

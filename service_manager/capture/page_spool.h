@@ -1,9 +1,9 @@
-// The page spool: captured pages that could not be saved before the program
-// or the session ended, kept one file per page in a folder of the user's
-// own, and read back at the next start.
+// The page spool: captured pages that are not yet saved, kept one file per
+// page in a folder of the user's own, so that a program or session that
+// ends meanwhile loses none of them. Read back one page at a time.
 #pragma once
 
-#include <cstddef>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,7 +14,6 @@
 struct SpooledPage {
   CapturedPage page;      // texts in UTF-8, as the worker saves them
   std::string sessionId;  // the session it came with
-  std::string file;       // its spool file; empty until written
 };
 
 // Where the spool lies, and what is in it.
@@ -33,15 +32,19 @@ class PageSpool {
   // Both must outlive the spool.
   PageSpool(SpoolFolderPort& folder, FileSavePort& files) : folder(folder), files(files) {}
 
-  // Writes each page that has no file yet into a file of its own (whole or
-  // not at all: written beside, flushed, then named), numbered after the
-  // pages already kept so that they are read back in this order. Pages that
-  // already have their file stay as they are. The number of pages now kept.
-  std::size_t Keep(const std::vector<SpooledPage>& pages);
+  // Writes one page into a file of its own, whole or not at all (written
+  // beside, flushed, then named), numbered after the pages already kept so
+  // that they are read back in this order. The file's path; empty when it
+  // could not be written. Any thread may call it.
+  std::string Keep(const CapturedPage& page, const std::string& sessionId);
 
-  // Every page kept, oldest first, each with its file. A file that does not
-  // read as a page is left where it is and not returned.
-  std::vector<SpooledPage> ReadAll();
+  // The files of the pages kept, oldest first. Only their paths: each page
+  // is read when its turn comes, so a large spool costs the memory of one.
+  std::vector<std::string> Files();
+
+  // Reads one kept page; false when the file is gone or does not read as a
+  // page (such a file is left where it is).
+  bool Read(const std::string& file, SpooledPage& page);
 
   // Removes a page's file once the page is saved.
   void Forget(const std::string& file);
@@ -49,8 +52,10 @@ class PageSpool {
  private:
   SpoolFolderPort& folder;
   FileSavePort& files;
+  std::mutex numbering;
+  unsigned long nextNumber = 0;  // above every number this run has used
 };
 
 // The file's bytes for a page, and back; false when `bytes` is not a page.
-std::string SpoolFileBytes(const SpooledPage& page);
+std::string SpoolFileBytes(const CapturedPage& page, const std::string& sessionId);
 bool ParseSpoolFile(const std::string& bytes, SpooledPage& page);

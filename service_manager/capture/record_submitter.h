@@ -5,7 +5,7 @@
 
 #include <chrono>
 #include <deque>
-#include <functional>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,8 +33,9 @@ struct PageSave {
 
 class CRecordSubmitter {
  public:
-  // `internet` and `settings` must outlive the submitter.
-  CRecordSubmitter(InternetPort& internet, const ProductSettings& settings);
+  // `internet`, `settings` and `spool` must outlive the submitter. Without a
+  // spool no page is kept across the end of the program.
+  CRecordSubmitter(InternetPort& internet, const ProductSettings& settings, PageSpool* spool = nullptr);
   // Waits until the worker has ended (on Windows handling the messages sent
   // to the waiting thread, so a blocking hand-over cannot hang it). Call
   // FinishSaves first to bound that wait.
@@ -53,23 +54,40 @@ class CRecordSubmitter {
   // opened: the worker asks the same two requests and shows nothing.
   void LookUpDefaultForm(std::string block);
 
-  // Pages kept from an earlier run: queued for the fresh lookup and the
-  // POST; one that cannot be saved goes to the form window (it is never
-  // dropped for a missing default form). `forget` is called with a page's
-  // spool file once the page is saved or handed over.
-  void ResumePages(std::vector<SpooledPage> pages, CaptureOwner* owner,
-                   std::function<void(const std::string& spoolFile)> forget);
+  // The pages of the spool, kept by an earlier run: queued by their files
+  // alone, each read when the worker comes to it. A kept page is posted
+  // silently; it leaves the spool only once the server has accepted its
+  // record and is never handed to the form window. While the server does
+  // not take it (no default form found: still starting, or no session yet;
+  // or the POST failed) it waits for RetryWaitingPages. The number queued.
+  std::size_t ResumeSpooledPages(CaptureOwner* owner);
+
+  // Queues the kept pages that wait for the server again. Each is looked up
+  // with its own session, then with the browser's current `sessionId` when
+  // that differs. Window thread only, like every writer of `sessionId`.
+  void RetryWaitingPages();
+  // True while kept pages wait for the server.
+  bool HasWaitingPages();
 
   // True while pages wait in the queue or the worker holds one.
   bool HasPendingPages();
 
-  // The end of the program or the session: gives the queue up to `bound` to
-  // be saved, then stops the worker taking pages and returns every page not
-  // saved: the queued ones, the one the worker still holds (it may yet reach
-  // the server: better twice than lost) and the ones it would have handed to
-  // the form window meanwhile. Later pages are refused. True in `ended` when
-  // the worker has ended.
-  std::vector<SpooledPage> FinishSaves(std::chrono::milliseconds bound, bool& ended);
+  // The end of the session or the program has begun: every page not yet
+  // saved (the queued ones, the one the worker holds, the waiting ones) is
+  // written to the spool now, and each page queued from now on as it comes.
+  // The worker goes on; a page whose record the server accepts leaves the
+  // spool, every other one stays there, and no page goes to the form window
+  // until ResumeAfterCancelledEnd.
+  void SpoolUnsavedPages();
+
+  // Spools as above, then gives the worker up to `bound` before it stops
+  // taking pages. True when the worker has ended.
+  bool FinishSaves(std::chrono::milliseconds bound);
+
+  // The end did not come (the shutdown was cancelled): the worker takes
+  // pages again, failures go to the form window again, and the pages that
+  // wait are tried again. Their files stay until the server accepts them.
+  void ResumeAfterCancelledEnd();
 
   // The lookup itself (two GETs, their status codes never looked at): the
   // default form, then its page field. True when both were found, with them
@@ -82,49 +100,68 @@ class CRecordSubmitter {
 
  private:
   enum class JobKind { Autosave, LookUpOnly, Resumed };
-  // One page in the queue. Its text is converted by the worker in place;
-  // `mutex` keeps FinishSaves from reading it meanwhile.
+  // What became of one try of a page.
+  enum class Outcome {
+    Accepted,    // the server took the record
+    Refused,     // the server refused it with an error element
+    NotTaken,    // the server did not take it now; worth another try
+    HandedOver,  // given to the form window
+    Settled,     // ended by the rules for new pages (hint, lookup only, error shown)
+  };
+  enum class PostResult { Accepted, Refused, Failed };
+
+  // One page in the queue.
   struct PageJob {
     JobKind kind = JobKind::Autosave;
-    std::string sessionId;
     CaptureOwner* owner = nullptr;
-    std::string spoolFile;  // where a resumed page is kept, until it is done
+    // The texts, guarded by `mutex`: the worker converts or reads them while
+    // the window thread may spool them.
     std::mutex mutex;
+    std::string sessionId;
     bool converted = false;
     std::string block;  // as received, until converted
-    CapturedPage page;  // once converted
-    bool done = false;  // the worker has finished with it (queueMutex)
-    bool kept = false;  // kept for the spool instead of the form window (queueMutex)
+    CapturedPage page;  // once converted or read from the spool
+    // Guarded by the submitter's queueMutex.
+    std::string spoolFile;      // the page's file in the spool, once it has one
+    std::string retrySession;   // the browser's session when it was queued again
+    bool done = false;          // the worker has finished this try
+    Outcome outcome = Outcome::Settled;
   };
   using Job = std::shared_ptr<PageJob>;
 
   void Queue(Job job);
   void StartWorker();
   void SubmitWorker();
-  void SubmitPage(const Job& job);
-  void SavePage(const Job& job, const CapturedPage& page);
-  bool PostRecord(const Job& job, const CapturedPage& page, const PageSave& save);
-  void HandOverToWindow(const Job& job, const CapturedPage& page);
+  Outcome SubmitPage(const Job& job);
+  Outcome SaveNewPage(const Job& job, const CapturedPage& page);
+  Outcome SaveKeptPage(const Job& job);
+  bool PrepareKeptPage(const Job& job, PageSave& save);
+  PostResult PostRecord(CaptureOwner* owner, const CapturedPage& page, const PageSave& save);
+  Outcome HandOverToWindow(const Job& job, const CapturedPage& page);
   bool CheckErrorReply(CaptureOwner* to, const std::string& reply, bool show);
   void ReportFailure(CaptureOwner* to, const std::string& text, const std::string& title,
                      const std::string& encodingFlag);
-  void Finished(const Job& job);
+  void Finished(const Job& job, Outcome outcome);
+  void KeepInSpool(const Job& job);
+  bool HasSpoolFile(const Job& job);
+  bool Closing();
+  bool LoadKeptPage(PageJob& job);
+  static void Convert(PageJob& job);
   static const CapturedPage& ConvertedPage(PageJob& job);
-  static SpooledPage Unsaved(PageJob& job);
   std::string HttpGet(const std::string& url);
 
   const ProductSettings& settings;
+  PageSpool* spool;
   // Both threads use the one client; a request and its status go together.
   std::mutex httpMutex;
   CHttpClient http;
 
   std::mutex queueMutex;
   std::deque<Job> queue;
-  Job current;                    // the page the worker holds
-  std::vector<Job> keptAtClosing;  // would have gone to the form window while closing
+  Job current;               // the page the worker holds
+  std::vector<Job> waiting;  // kept pages the server did not take yet
   bool workerRunning = false;
-  bool closing = false;  // FinishSaves has begun: no page goes to the form window
-  bool stopped = false;  // FinishSaves has taken the pages: the worker takes no more
-  std::function<void(const std::string&)> forgetSpooled;
-  WorkerThread worker;  // last: it goes first, waiting for the worker
+  bool closing = false;  // the end has begun: pages are spooled, none goes to the form window
+  bool stopped = false;  // the end's time is up: the worker takes no more pages
+  WorkerThread worker;   // last: it goes first, waiting for the worker
 };

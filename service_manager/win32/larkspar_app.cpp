@@ -22,6 +22,16 @@ namespace {
 // How long a second instance waits for the first to toggle its window.
 constexpr UINT kToggleTimeoutMs = 5000;
 
+// After an installer's update has closed the program through the Restart
+// Manager, the program is started again as at logon: the Run value names the
+// program alone, so the command line is empty, and the window stays hidden
+// in the tray. An import file or "loadgui" is not repeated (the import page
+// would open again). Not after a crash or a hang, and not after a reboot for
+// an update, where the Run value starts it anyway.
+void RegisterForRestartAfterUpdate() {
+  RegisterApplicationRestart(nullptr, RESTART_NO_CRASH | RESTART_NO_HANG | RESTART_NO_REBOOT);
+}
+
 }  // namespace
 
 bool CLarksparApp::InitInstance() {
@@ -67,6 +77,7 @@ bool CLarksparApp::InitInstance() {
   // it is installed, for this user only.
   RegisterCaptureHostForUser();
   mainWindow->SetShown(ShownAtStart(settings.ReadWebpageConfig("stype"), argument));
+  RegisterForRestartAfterUpdate();
   return true;
 }
 

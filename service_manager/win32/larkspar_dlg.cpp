@@ -43,12 +43,13 @@ CLarksparDlg::CLarksparDlg()
       pageCapture(*this, settings, internet, recordSubmitter, captureLink,
                   [this](const std::string& message, const std::string& title, const std::string& flag) {
                     ShowTrayNotice(message, title, flag);
-                  }),
+                  },
+                  [this] { unsavedPages.OnSessionHandedOver(); }),
       captureLink([this](const std::string& message, const std::string& title, const std::string& flag) {
         ShowTrayNotice(message, title, flag);
       }),
-      recordSubmitter(internet, settings),
-      unsavedPages(recordSubmitter, captureLink,
+      recordSubmitter(internet, settings, &pageSpool),
+      unsavedPages(*this, recordSubmitter, captureLink,
                    [this](const std::string& message, const std::string& title, const std::string& flag) {
                      ShowTrayNotice(message, title, flag);
                    }) {
@@ -108,6 +109,7 @@ void CLarksparDlg::OpenImportPage() {
 
 void CLarksparDlg::UpdateTrayStatus(bool running) {
   trayBlink.SetState(running);  // the picture a blink ends on
+  unsavedPages.OnServiceSeen(running);
   // The tip field is cut by the tray icon without splitting a character.
   if (running)
     trayIcon.SetIconAndTip(smallIcon.Get(), trayTip + "服务 状态:启动");
@@ -174,6 +176,9 @@ void CLarksparDlg::OnTimer(UINT_PTR id) {
     case kTimerTrayIconRetry:
       KeepTrayIconTrying(trayIcon.Readd());
       break;
+    case kTimerPageRetry:
+      unsavedPages.OnRetryTimer();
+      break;
     default:
       break;  // ids 5, 7 and above: the default processing only
   }
@@ -205,7 +210,7 @@ void CLarksparDlg::OnCancel() {
 
 bool CLarksparDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (pageCapture.OnMessage(message, wParam, result)) return true;
-  if (unsavedPages.OnMessage(Handle(), message, wParam, result)) return true;
+  if (unsavedPages.OnMessage(message, wParam, lParam, result)) return true;
   switch (message) {
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) != IDM_ABOUTBOX) return false;

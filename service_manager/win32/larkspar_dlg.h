@@ -19,6 +19,7 @@
 #include "record_submitter.h"
 #include "scoped_handle.h"
 #include "service_panel.h"
+#include "spool_folder.h"
 #include "tray_blink.h"
 #include "tray_icon.h"
 #include "tray_notices.h"
@@ -51,8 +52,9 @@ class CLarksparDlg final : public Dialog {
   std::string NoticeText() const { return notices.BuildNoticeText(); }
   // Tray icon and tip for the service's state.
   void UpdateTrayStatus(bool running);
-  // Before a normal exit: the pages still queued get a bounded time, the
-  // rest is spooled. True when the submission worker has ended.
+  // Before a normal exit: the pages not yet saved are spooled, then the
+  // worker gets a short bounded time. True when the submission worker has
+  // ended.
   bool FinishPageSaves() { return unsavedPages.FinishAtExit(); }
 
  protected:
@@ -117,6 +119,8 @@ class CLarksparDlg final : public Dialog {
   // worker uses still exists.
   Win32Internet internet;
   CaptureWindowLink captureLink;
+  Win32SpoolFolder spoolFolder;
+  PageSpool pageSpool{spoolFolder, PlatformFileSave()};
   CRecordSubmitter recordSubmitter;
   UnsavedPages unsavedPages;
 };

@@ -35,13 +35,15 @@ std::string SystemErrorText(DWORD error) {
 }  // namespace
 
 PageCapture::PageCapture(Dialog& window, const ProductSettings& settings, InternetPort& internet,
-                         CRecordSubmitter& submitter, CaptureWindowLink& link, NoticeFunction showTrayNotice)
+                         CRecordSubmitter& submitter, CaptureWindowLink& link, NoticeFunction showTrayNotice,
+                         std::function<void()> sessionHandedOver)
     : window(window),
       settings(settings),
       internet(internet),
       submitter(submitter),
       link(link),
-      showTrayNotice(std::move(showTrayNotice)) {}
+      showTrayNotice(std::move(showTrayNotice)),
+      sessionHandedOver(std::move(sessionHandedOver)) {}
 
 bool PageCapture::OnMessage(UINT message, WPARAM wParam, LRESULT* result) {
   switch (message) {
@@ -81,6 +83,7 @@ void PageCapture::ShowMissingBlockError(std::uint32_t error) {
 
 void PageCapture::ApplySessionCookie(const std::string& cookies) {
   ::ApplySessionCookie(internet, settings, cookies, submitter.sessionId);
+  sessionHandedOver();
 }
 
 void PageCapture::ClearSession() { ::ClearSession(internet, settings, submitter.sessionId); }

@@ -25,8 +25,9 @@ class PageCapture final : private ToolbarChannelHost, private FormWindowHost {
 
   // Everything given must outlive the page capture; `window` is the main
   // window, the owner of the form windows and of timer 3.
+  // `sessionHandedOver` is called after each session the browser hands over.
   PageCapture(Dialog& window, const ProductSettings& settings, InternetPort& internet, CRecordSubmitter& submitter,
-              CaptureWindowLink& link, NoticeFunction showTrayNotice);
+              CaptureWindowLink& link, NoticeFunction showTrayNotice, std::function<void()> sessionHandedOver);
 
   // The five toolbar messages and WM_SHOW_CAPTURE_WINDOW, with their result;
   // false for any other message.
@@ -55,6 +56,7 @@ class PageCapture final : private ToolbarChannelHost, private FormWindowHost {
   CRecordSubmitter& submitter;
   CaptureWindowLink& link;
   NoticeFunction showTrayNotice;
+  std::function<void()> sessionHandedOver;
   SharedMemoryReader memory;
   FormWindows forms{*this};
   ToolbarChannel channel{memory, settings, *this, forms};

@@ -10,7 +10,9 @@ enum LarksparTimer : UINT_PTR {
   kTimerMemoryWatchdog = 4,  // 60000 ms while memory optimisation is on
   kTimerUpdater = 6,         // 5000 ms, then the update interval
   kTimerTrayIconRetry = 20,  // while the shell has not taken the tray icon
+  kTimerPageRetry = 21,      // 60000 ms while kept pages may wait for the server
 };
 
 inline constexpr UINT kStatusPollMilliseconds = 5000;
 inline constexpr UINT kTrayIconRetryMilliseconds = 2000;
+inline constexpr UINT kPageRetryMilliseconds = 60000;

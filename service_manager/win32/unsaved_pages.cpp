@@ -1,56 +1,69 @@
-// The pages left at the end: ShutdownBlockReasonCreate, the bounded wait and
-// the spool.
+// The pages at the end of the session and the retry of kept pages, for the
+// main window: WM_QUERYENDSESSION, WM_ENDSESSION, ShutdownBlockReasonCreate
+// and the minute timer.
 #include "unsaved_pages.h"
 
-#include <chrono>
+#include <utility>
+
+#include "timers.h"
 
 namespace {
-
-// What the queue gets at the end before the rest is spooled: long enough for
-// a page or two on a slow link, short enough that Windows does not end the
-// program first (it waits for a program with a block reason, within limits).
-constexpr std::chrono::milliseconds kFinishBound{15000};
 
 const wchar_t kBlockReason[] = L"正在保存网页…";
 
 }  // namespace
 
-UnsavedPages::UnsavedPages(CRecordSubmitter& submitter, CaptureOwner& owner, NoticeFunction showTrayNotice)
-    : submitter(submitter), owner(owner), showTrayNotice(std::move(showTrayNotice)) {}
+UnsavedPages::UnsavedPages(Dialog& window, CRecordSubmitter& submitter, CaptureOwner& owner,
+                           NoticeFunction showTrayNotice)
+    : window(window),
+      submitter(submitter),
+      owner(owner),
+      showTrayNotice(std::move(showTrayNotice)),
+      sessionEnd(submitter),
+      retry([&submitter] { submitter.RetryWaitingPages(); }) {}
 
 void UnsavedPages::ResumeAtStart() {
-  std::vector<SpooledPage> pages = spool.ReadAll();
-  if (pages.empty()) return;
-  const std::size_t count = pages.size();
-  submitter.ResumePages(std::move(pages), &owner, [this](const std::string& file) { spool.Forget(file); });
+  const std::size_t count = submitter.ResumeSpooledPages(&owner);
+  if (count == 0) return;
   showTrayNotice("上次退出时未保存的" + std::to_string(count) + "个网页正在重新保存", "正在处理", "1");
+  StartRetryTimer();
 }
 
-bool UnsavedPages::OnMessage(HWND window, UINT message, WPARAM wParam, LRESULT* result) {
+bool UnsavedPages::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   switch (message) {
     case WM_QUERYENDSESSION:
-      // The session may end; while pages wait, the user is told why we need
-      // a moment. The wait itself comes with WM_ENDSESSION.
-      if (submitter.HasPendingPages()) blocking = ShutdownBlockReasonCreate(window, kBlockReason) != FALSE;
+      // Every unsaved page is on the disk before this returns: the session
+      // may end the program at any moment after it. While the worker still
+      // saves, the user is told why the program needs a moment.
+      if (sessionEnd.QueryEnd() && !blocking)
+        blocking = ShutdownBlockReasonCreate(window.Handle(), kBlockReason) != FALSE;
       *result = TRUE;
       return true;
-    case WM_ENDSESSION:
-      // After this message returns the session may end the program at any
-      // moment, so the pages are saved or spooled before it returns.
-      if (wParam) FinishIntoSpool();
-      if (blocking) ShutdownBlockReasonDestroy(window);
+    case WM_ENDSESSION: {
+      // Ending: the bounded wait handles sent messages meanwhile. The Restart
+      // Manager (an installer's update) asks the program to close: it ends
+      // with its pages spooled, and is started again afterwards. Not ending:
+      // saving goes on, waiting pages are tried again at once.
+      const bool closeApp = (lParam & ENDSESSION_CLOSEAPP) != 0;
+      const bool exitNow = sessionEnd.End(wParam != FALSE, closeApp);
+      if (blocking) ShutdownBlockReasonDestroy(window.Handle());
       blocking = false;
+      if (!wParam) StartRetryTimer();
+      if (exitNow) PostQuitMessage(0);
       *result = 0;
       return true;
+    }
     default:
       return false;
   }
 }
 
-bool UnsavedPages::FinishAtExit() { return FinishIntoSpool(); }
+void UnsavedPages::OnRetryTimer() {
+  retry.MinutePassed();
+  if (!retry.MinuteTimerNeeded()) window.KillTimer(kTimerPageRetry);
+}
 
-bool UnsavedPages::FinishIntoSpool() {
-  bool ended = false;
-  spool.Keep(submitter.FinishSaves(kFinishBound, ended));
-  return ended;
+void UnsavedPages::StartRetryTimer() {
+  retry.PagesWaiting();
+  window.SetTimer(kTimerPageRetry, kPageRetryMilliseconds);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,37 +270,85 @@ TEST_F(PageCaptureProgram, ASenderWithAWindowIsRefilledInsteadOfSaved) {
   EXPECT_EQ(TopLevelWindows(manager->Id(), "", "网页快照保存").size(), windows.size());
 }
 
-TEST_F(PageCaptureProgram, AtSessionEndAPageTheServerHasNotTakenIsSpooledAndSavedAtTheNextStart) {
-  EmptySpool();
-  // Slower than the 15 s the queue gets at the end.
-  ASSERT_TRUE(server->SetOptions("--answer-delay=20000\n"));
-  ASSERT_TRUE(server->StartProcess());
-  EXPECT_EQ(RunToolbar("--message refresh --sender 3 --field \"JSESSIONID=standin-session\""), "result 1\r\n");
-  EXPECT_EQ(RunToolbar("--message autosave --sender 3 --field 1 --field http://spool/ --field 待存 --field 内容"),
-            "result 1\r\n");
+// The pages' titles in the records the stand-in server received.
+std::vector<std::string> RecordTitles(const std::vector<stand_in::KeptRecord>& records) {
+  std::vector<std::string> titles;
+  for (const auto& record : records) {
+    const std::size_t start = record.body.find("<pagetitle><![CDATA[");
+    const std::size_t end = record.body.find("]]></pagetitle>");
+    titles.push_back(start == std::string::npos || end == std::string::npos
+                         ? "<none>"
+                         : record.body.substr(start + 20, end - start - 20));
+  }
+  std::sort(titles.begin(), titles.end());
+  return titles;
+}
 
+std::string Utf8Text(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+class SessionEndProgram : public PageCaptureProgram {
+ protected:
+  // Two pages the slow server has not taken: one in the worker's hands, one queued.
+  void QueueTwoPagesOnASlowServer() {
+    EmptySpool();
+    ASSERT_TRUE(server->SetOptions("--answer-delay=20000\n"));
+    ASSERT_TRUE(server->StartProcess());
+    EXPECT_EQ(RunToolbar("--message refresh --sender 3 --field \"JSESSIONID=standin-session\""), "result 1\r\n");
+    EXPECT_EQ(RunToolbar("--message autosave --sender 3 --field 1 --field http://spool/1 --field 待存一 --field 内容"),
+              "result 1\r\n");
+    EXPECT_EQ(RunToolbar("--message autosave --sender 3 --field 1 --field http://spool/2 --field 待存二 --field 内容"),
+              "result 1\r\n");
+  }
+  // The next start, with a fast server: both pages are saved and leave the spool.
+  void ExpectBothSavedAtTheNextStart() {
+    ASSERT_TRUE(server->SetOptions(""));
+    manager = std::make_unique<ManagerProcess>("", server->Folder());
+    ASSERT_TRUE(manager->Started());
+    std::vector<stand_in::KeptRecord> records;
+    ASSERT_TRUE(WaitFor([&] { return (records = server->ReadRecords()).size() >= 2u; }, 30000));
+    EXPECT_EQ(RecordTitles(records), (std::vector<std::string>{Utf8Text(u8"待存一"), Utf8Text(u8"待存二")}));
+    EXPECT_TRUE(WaitFor([] { return SpoolFiles().empty(); }));
+    EmptySpool();
+  }
+};
+
+TEST_F(SessionEndProgram, AProgramKilledOneSecondAfterTheQueryLosesNoQueuedPage) {
+  QueueTwoPagesOnASlowServer();
   DWORD_PTR answer = 0;
   ASSERT_NE(SendMessageTimeoutA(mainWindow, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &answer), 0);
   EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
-  const DWORD start = GetTickCount();
-  ASSERT_NE(SendMessageTimeoutA(mainWindow, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 60000, &answer), 0);
-  EXPECT_LT(GetTickCount() - start, 19000u);  // the bounded wait, not the server's time
-  EXPECT_EQ(SpoolFiles().size(), 1u);
-  // The session ends the program.
+  // What the user's "shut down anyway" does to a program that still saves.
+  Sleep(1000);
   manager.reset();
+  EXPECT_EQ(SpoolFiles().size(), 2u);
   EXPECT_TRUE(server->ReadRecords().empty());
+  ExpectBothSavedAtTheNextStart();
+}
 
-  // The next start, with a fast server: the page is saved and leaves the spool.
-  ASSERT_TRUE(server->SetOptions(""));
-  manager = std::make_unique<ManagerProcess>("", server->Folder());
-  ASSERT_TRUE(manager->Started());
-  std::vector<stand_in::KeptRecord> records;
-  ASSERT_TRUE(WaitFor([&] { return !(records = server->ReadRecords()).empty(); }, 30000));
-  ASSERT_EQ(records.size(), 1u);
-  const auto utf8 = [](const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); };
-  EXPECT_NE(records[0].body.find("<![CDATA[" + utf8(u8"待存") + "]]>"), std::string::npos) << records[0].body;
-  EXPECT_TRUE(WaitFor([] { return SpoolFiles().empty(); }));
-  EmptySpool();
+TEST_F(SessionEndProgram, TheRestartManagerClosesTheProgramWithItsPagesSpooled) {
+  QueueTwoPagesOnASlowServer();
+  // The close box hides the shown window; the program stays.
+  DWORD_PTR answer = 0;
+  ASSERT_NE(SendMessageTimeoutA(mainWindow, WM_USER + 30, 0, 0, SMTO_NORMAL, 5000, &answer), 0);  // toggle
+  ASSERT_TRUE(IsWindowVisible(mainWindow));
+  // The dialog answers WM_CLOSE with a posted IDCANCEL.
+  ASSERT_NE(SendMessageTimeoutA(mainWindow, WM_CLOSE, 0, 0, SMTO_NORMAL, 5000, &answer), 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(mainWindow); }));
+  EXPECT_FALSE(manager->Ended(0));
+
+  // An installer's update asks it to close.
+  ASSERT_NE(SendMessageTimeoutA(mainWindow, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP, SMTO_NORMAL, 5000, &answer),
+            0);
+  EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
+  EXPECT_EQ(SpoolFiles().size(), 2u);
+  const DWORD start = GetTickCount();
+  ASSERT_NE(SendMessageTimeoutA(mainWindow, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, SMTO_NORMAL, 20000, &answer), 0);
+  EXPECT_LT(GetTickCount() - start, 10000u);  // the short bounded wait, not the server's time
+  ASSERT_TRUE(manager->Ended(10000));
+  EXPECT_EQ(manager->ExitCode(), 0u);
+  EXPECT_EQ(SpoolFiles().size(), 2u);
+  EXPECT_TRUE(server->ReadRecords().empty());
+  ExpectBothSavedAtTheNextStart();
 }
 
 }  // namespace

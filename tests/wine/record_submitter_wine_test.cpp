@@ -19,6 +19,7 @@
 #include "record_submitter.h"
 #include "server_session.h"
 #include "stand_in_control.h"
+#include "temp_spool_folder.h"
 #include "utf8.h"
 #include "win32_registry.h"
 #include "wininet_session.h"
@@ -234,15 +235,18 @@ INSTANTIATE_TEST_SUITE_P(Answers, FailedPostWithStandIn,
                                            FailedPost{"EmptyBody", "200\n\n", ""}),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(RecordSubmitterWithStandIn, AServerGoneHandsAPageKeptFromAnEarlierRunOverSilently) {
+TEST_F(RecordSubmitterWithStandIn, AServerGoneKeepsAPageFromAnEarlierRunInTheSpoolAndOutOfTheWindow) {
   server->StopProcess();  // the worker finds nobody listening
-  SpooledPage kept;
-  kept.page = {"0", "u", "t", "c"};
-  kept.sessionId = kSession;
-  submitter->ResumePages({kept}, &owner.link, [](const std::string&) {});
+  TempSpoolFolder folder;
+  PageSpool spool{folder, PlatformFileSave()};
+  submitter = std::make_unique<CRecordSubmitter>(internet, settings, &spool);
+  const std::string file = spool.Keep({"0", "u", "t", "c"}, kSession);
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(submitter->ResumeSpooledPages(&owner.link), 1u);
   Finish();
   EXPECT_TRUE(owner.Notices().empty());
-  EXPECT_EQ(owner.shown.size(), 1u);
+  EXPECT_EQ(owner.captureMessages, 0);
+  EXPECT_EQ(spool.Files(), std::vector<std::string>{file});
 }
 
 TEST_F(RecordSubmitterWithStandIn, ShutdownWhileAHandOverIsUnderWayNeitherHangsNorReachesTheGoneWindow) {

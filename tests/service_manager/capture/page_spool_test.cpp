@@ -25,6 +25,16 @@ bool SamePage(const SpooledPage& a, const SpooledPage& b) {
 
 class PageSpoolTest : public ::testing::Test {
  protected:
+  std::string Keep(const SpooledPage& page) { return spool.Keep(page.page, page.sessionId); }
+  std::vector<SpooledPage> ReadAll() {
+    std::vector<SpooledPage> pages;
+    for (const std::string& file : spool.Files()) {
+      SpooledPage page;
+      if (spool.Read(file, page)) pages.push_back(page);
+    }
+    return pages;
+  }
+
   TempSpoolFolder folder;
   PageSpool spool{folder, PlatformFileSave()};
 };
@@ -34,38 +44,38 @@ TEST_F(PageSpoolTest, PagesAreReadBackByteForByteInTheOrderKept) {
       Page("0", "http://a/", "标题", "第一行\r\n第二行\n\r\nlabel 5\n"),
       Page("1", "", "", "", ""),
       Page("0", "u", "t", std::string("nul\0inside\xFF\xFE", 12) + "content 3\nxyz")};
-  EXPECT_EQ(spool.Keep({pages[0], pages[1]}), 2u);
-  EXPECT_EQ(spool.Keep({pages[2]}), 1u);  // numbered after the two kept before
+  std::vector<std::string> files;
+  for (const SpooledPage& page : pages) files.push_back(Keep(page));
 
-  const std::vector<SpooledPage> read = spool.ReadAll();
+  EXPECT_EQ(spool.Files(), files);  // numbered after the pages kept before
+  const std::vector<SpooledPage> read = ReadAll();
   ASSERT_EQ(read.size(), 3u);
-  for (std::size_t i = 0; i < read.size(); ++i) {
-    EXPECT_TRUE(SamePage(read[i], pages[i])) << i;
-    EXPECT_FALSE(read[i].file.empty());
-  }
+  for (std::size_t i = 0; i < read.size(); ++i) EXPECT_TRUE(SamePage(read[i], pages[i])) << i;
   // Only the pages' files: no temporary file is left behind.
   EXPECT_EQ(folder.Files().size(), 3u);
 
-  spool.Forget(read[1].file);
-  const std::vector<SpooledPage> left = spool.ReadAll();
+  spool.Forget(files[1]);
+  const std::vector<SpooledPage> left = ReadAll();
   ASSERT_EQ(left.size(), 2u);
   EXPECT_TRUE(SamePage(left[0], pages[0]));
   EXPECT_TRUE(SamePage(left[1], pages[2]));
-}
-
-TEST_F(PageSpoolTest, APageThatHasItsFileIsNotWrittenAgain) {
-  spool.Keep({Page("0", "u", "t", "c")});
-  std::vector<SpooledPage> read = spool.ReadAll();
-  ASSERT_EQ(read.size(), 1u);
-  read.push_back(Page("1", "u2", "t2", "c2"));
-  EXPECT_EQ(spool.Keep(read), 2u);
-  EXPECT_EQ(spool.ReadAll().size(), 2u);
+  // A page kept after a removal still comes last.
+  const std::string later = Keep(Page("1", "later", "t", "c"));
+  ASSERT_EQ(spool.Files().size(), 3u);
+  EXPECT_EQ(spool.Files().back(), later);
 }
 
 TEST_F(PageSpoolTest, WithoutAFolderNothingIsKept) {
   folder.missing = true;
-  EXPECT_EQ(spool.Keep({Page("0", "u", "t", "c")}), 0u);
-  EXPECT_TRUE(spool.ReadAll().empty());
+  EXPECT_EQ(Keep(Page("0", "u", "t", "c")), "");
+  EXPECT_TRUE(spool.Files().empty());
+}
+
+TEST_F(PageSpoolTest, AFileGoneBeforeItsTurnReadsAsNoPage) {
+  const std::string file = Keep(Page("0", "u", "t", "c"));
+  spool.Forget(file);
+  SpooledPage page;
+  EXPECT_FALSE(spool.Read(file, page));
 }
 
 struct BadFileCase {
@@ -76,9 +86,9 @@ struct BadFileCase {
 class BadSpoolFile : public PageSpoolTest, public ::testing::WithParamInterface<BadFileCase> {};
 
 TEST_P(BadSpoolFile, IsLeftInPlaceAndNotRead) {
-  spool.Keep({Page("0", "good", "t", "c")});
+  Keep(Page("0", "good", "t", "c"));
   folder.folder.Write("page00000007.spool", GetParam().bytes);
-  const std::vector<SpooledPage> read = spool.ReadAll();
+  const std::vector<SpooledPage> read = ReadAll();
   ASSERT_EQ(read.size(), 1u);
   EXPECT_EQ(read[0].page.url, "good");
   EXPECT_EQ(folder.Files().size(), 2u);
@@ -86,7 +96,7 @@ TEST_P(BadSpoolFile, IsLeftInPlaceAndNotRead) {
   EXPECT_FALSE(ParseSpoolFile(GetParam().bytes, parsed));
 }
 
-const std::string kWhole = SpoolFileBytes(Page("0", "u", "t", "content"));
+const std::string kWhole = SpoolFileBytes({"0", "u", "t", "content"}, "S1");
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadSpoolFile,
@@ -102,10 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PageSpoolTest, OtherFilesInTheFolderAreNeitherReadNorCountedForNumbers) {
   folder.folder.Write("notes.txt", kWhole);
   folder.folder.Write("page12.spool", kWhole);
-  spool.Keep({Page("0", "u", "t", "c")});
-  const std::vector<SpooledPage> read = spool.ReadAll();
-  ASSERT_EQ(read.size(), 1u);
-  EXPECT_NE(read[0].file.find("page00000000.spool"), std::string::npos);
+  const std::string file = Keep(Page("0", "u", "t", "c"));
+  EXPECT_NE(file.find("page00000000.spool"), std::string::npos);
+  EXPECT_EQ(spool.Files(), std::vector<std::string>{file});
 }
 
 }  // namespace

@@ -16,69 +16,12 @@
 
 #include "capture_fixture.h"
 #include "record_entry.h"
+#include "submitter_fakes.h"
 #include "temp_spool_folder.h"
 #include "tray_notices.h"
 #include "utf8.h"
 
 namespace {
-
-const std::string kEntryReply =
-    "<html><default><formId>f-1</formId><spaceId>s-1</spaceId></default></html>";
-const std::string kFormReply =
-    "<form><fields><field name=\"remark\"></field><field name=\"pc\" type=\"webpage\" "
-    "titlefieldname=\"pt\" urlfieldname=\"pu\"></field></fields></form>";
-const std::string kRecordsTarget =
-    "/vellumo/service/s/s-1/forms/f-1/records?serviceId=7c4e19b3-5a0d-4f62-b8e7-3d91c0a6f258";
-
-struct Notice {
-  std::string message, title, flag;
-  bool operator==(const Notice&) const = default;
-};
-
-// Records what the submitter shows and hands over, from any thread. When
-// `holdFirstNotice` is set, the first notice waits until Release.
-class FakeOwner : public CaptureOwner {
- public:
-  void ShowTrayNotice(const std::string& message, const std::string& title,
-                      const std::string& flag) override {
-    std::unique_lock<std::mutex> lock(mutex);
-    notices.push_back({message, title, flag});
-    held = holdFirstNotice && notices.size() == 1;
-    changed.notify_all();
-    changed.wait(lock, [&] { return !held; });
-  }
-  void HandOver(PendingFields fields) override {
-    if (!throwOnHandOver.empty()) throw std::runtime_error(throwOnHandOver);
-    std::lock_guard<std::mutex> lock(mutex);
-    handedOver.push_back(std::move(fields));
-  }
-  void WaitUntilHeld() {
-    std::unique_lock<std::mutex> lock(mutex);
-    changed.wait(lock, [&] { return held; });
-  }
-  void Release() {
-    std::lock_guard<std::mutex> lock(mutex);
-    held = false;
-    holdFirstNotice = false;
-    changed.notify_all();
-  }
-
-  bool holdFirstNotice = false;
-  std::string throwOnHandOver;
-  std::vector<Notice> notices;
-  std::vector<PendingFields> handedOver;
-
- private:
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool held = false;
-};
-
-// A page block as the toolbar sends it: GB18030 bytes.
-std::string Block(const std::string& mode, const std::string& url, const std::string& title,
-                  const std::string& content) {
-  return mode + "\r\n" + url + "\r\n" + title + "\r\n" + content;
-}
 
 class RecordSubmitterTest : public ::testing::Test, protected CaptureInstallation {
  protected:
@@ -106,7 +49,9 @@ class RecordSubmitterTest : public ::testing::Test, protected CaptureInstallatio
   }
 
   FakeOwner owner;
-  std::unique_ptr<CRecordSubmitter> submitter = std::make_unique<CRecordSubmitter>(internet, settings);
+  TempSpoolFolder spoolFolder;
+  PageSpool spool{spoolFolder, PlatformFileSave()};
+  std::unique_ptr<CRecordSubmitter> submitter = std::make_unique<CRecordSubmitter>(internet, settings, &spool);
 };
 
 TEST_F(RecordSubmitterTest, SavesThePageAsARecordOfTheDefaultFormAndShowsItsTitle) {
@@ -148,23 +93,18 @@ TEST_P(FailedLookup, ForANewPageShowsTheHintAndSavesNothing) {
   EXPECT_TRUE(owner.handedOver.empty());
 }
 
-TEST_P(FailedLookup, ForAPageKeptFromAnEarlierRunHandsItOverSilently) {
-  SpooledPage kept;
-  kept.page = {"0", "http://a/", Utf8(u8"标题"), "c\r\nd"};
-  kept.sessionId = "S1";
-  kept.file = "page00000003.spool";
-  std::vector<std::string> forgotten;
+TEST_P(FailedLookup, ForAPageKeptFromAnEarlierRunKeepsItWaitingSilently) {
   Route("addRecordWebPage.jsp", 200, GetParam().entryReply);
   Route("/forms/f-1", 200, GetParam().formReply);
-  submitter->ResumePages({kept}, &owner, [&](const std::string& file) { forgotten.push_back(file); });
+  const std::string file = spool.Keep({"0", "http://a/", Utf8(u8"标题"), "c\r\nd"}, "S1");
+  EXPECT_EQ(submitter->ResumeSpooledPages(&owner), 1u);
+  ASSERT_TRUE(WaitUntilIdle(*submitter));
+  EXPECT_TRUE(submitter->HasWaitingPages());
   Finish();
-  EXPECT_EQ(forgotten, (std::vector<std::string>{"page00000003.spool"}));
   EXPECT_TRUE(internet.Named("OpenRequest").empty());
   EXPECT_TRUE(owner.notices.empty());
-  ASSERT_EQ(owner.handedOver.size(), 1u);
-  EXPECT_EQ(owner.handedOver[0].pendingUrl, "http://a/");
-  EXPECT_EQ(owner.handedOver[0].pendingTitle, "\xB1\xEA\xCC\xE2");
-  EXPECT_EQ(owner.handedOver[0].pendingContent, "c\r\nd");
+  EXPECT_TRUE(owner.handedOver.empty());
+  EXPECT_EQ(spool.Files(), std::vector<std::string>{file});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -278,44 +218,101 @@ TEST_F(RecordSubmitterTest, APageArrivingWhileTheWorkerRunsIsSavedAfterItWithIts
             2);
 }
 
-// A server that answers only while its gate is open: each request waits
-// there, as on a slow link. The worker is the only caller, so the recorded
-// calls are read once it has stopped.
-class SlowInternet : public FakeInternet {
- public:
-  InternetHandle OpenUrl(InternetHandle session, const std::string& url, const std::string& headers,
-                         std::uint32_t flags, std::uintptr_t context) override {
-    Pass();
-    return FakeInternet::OpenUrl(session, url, headers, flags, context);
-  }
-  bool SendRequest(InternetHandle request, const std::string& headers, const std::string& data) override {
-    Pass();
-    return FakeInternet::SendRequest(request, headers, data);
-  }
-  void Open() {
-    std::lock_guard<std::mutex> lock(mutex);
-    open = true;
-    changed.notify_all();
-  }
-  // Until a request waits at the closed gate.
-  void WaitUntilWaiting() {
-    std::unique_lock<std::mutex> lock(mutex);
-    changed.wait(lock, [&] { return waiting > 0; });
-  }
-
- private:
-  void Pass() {
-    std::unique_lock<std::mutex> lock(mutex);
-    ++waiting;
-    changed.notify_all();
-    changed.wait(lock, [&] { return open; });
-    --waiting;
-  }
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool open = false;
-  int waiting = 0;
+struct KeptPageCase {
+  const char* name;
+  std::int32_t postStatus;
+  const char* postReply;
+  const char* showdlg;
+  bool fileLeft;
+  bool waits;
+  std::vector<Notice> notices;
 };
+
+class KeptPage : public RecordSubmitterTest, public ::testing::WithParamInterface<KeptPageCase> {};
+
+// A page kept from an earlier run leaves the spool only once its record is
+// accepted, and never goes to the form window.
+TEST_P(KeptPage, LeavesTheSpoolOnlyOnceTheServerAcceptedItsRecord) {
+  Route("/records?", GetParam().postStatus, GetParam().postReply);
+  SetAppSetting("showdlg", GetParam().showdlg);
+  const std::string file = spool.Keep({"0", "http://a/", "t", "c"}, "S1");
+  submitter->ResumeSpooledPages(&owner);
+  ASSERT_TRUE(WaitUntilIdle(*submitter));
+  EXPECT_EQ(submitter->HasWaitingPages(), GetParam().waits);
+  Finish();
+  ASSERT_EQ(Posts().size(), 1u);
+  EXPECT_EQ(Posts()[0].more, BuildEntryXml("f-1", {"pc", "pt", "pu"}, {"0", "http://a/", "t", "c"}));
+  EXPECT_EQ(owner.notices, GetParam().notices);
+  EXPECT_TRUE(owner.handedOver.empty());
+  EXPECT_EQ(spool.Files().size(), GetParam().fileLeft ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, KeptPage,
+    ::testing::Values(
+        KeptPageCase{"Accepted", 201, "<entry/>", "0", false, false, {{"t", "保存成功", "0"}}},
+        // The page was queued for an automatic save: the window preference
+        // that came later does not send it to the form window.
+        KeptPageCase{"AcceptedWhateverTheWindowPreference", 201, "<entry/>", "1", false, false,
+                     {{"t", "保存成功", "0"}}},
+        KeptPageCase{"ServerFailsThePost", 500, "down", "0", true, true, {{"down\r\n", "错误", "0"}}},
+        // Refused with the server's reason: kept for the next start, not
+        // tried again now (the same record would be refused again).
+        KeptPageCase{"RefusedWithAnErrorElement", 200, "<error><info>full</info></error>", "0", true, false,
+                     {{"full", "错误", "0"}}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(RecordSubmitterTest, KeptPagesWaitForAServerThatComesUpLateAndForTheBrowsersSession) {
+  const std::string first = spool.Keep({"1", "http://1/", "one", "first"}, "S-old");
+  const std::string second = spool.Keep({"1", "http://2/", "two", "second\r\nline"}, "S-old");
+  // At logon the server is not there yet, nor a session from the browser.
+  submitter->sessionId.clear();
+  internet.failing = {"OpenUrl"};
+  EXPECT_EQ(submitter->ResumeSpooledPages(&owner), 2u);
+  ASSERT_TRUE(WaitUntilIdle(*submitter));
+  EXPECT_TRUE(submitter->HasWaitingPages());
+
+  // It runs, but the pages' session ended with its last run.
+  internet.failing.clear();
+  internet.routes.insert(internet.routes.begin(),
+                         std::make_pair(std::string("jsessionid=S-old"), FakeInternet::Reply{200, "<html>login</html>"}));
+  submitter->RetryWaitingPages();
+  ASSERT_TRUE(WaitUntilIdle(*submitter));
+  EXPECT_TRUE(submitter->HasWaitingPages());
+  EXPECT_TRUE(Posts().empty());
+  EXPECT_EQ(spool.Files(), (std::vector<std::string>{first, second}));
+  EXPECT_TRUE(owner.notices.empty());
+  EXPECT_TRUE(owner.handedOver.empty());
+
+  // The browser hands over the user's session.
+  submitter->sessionId = "S-new";
+  submitter->RetryWaitingPages();
+  ASSERT_TRUE(WaitUntilIdle(*submitter));
+  EXPECT_FALSE(submitter->HasWaitingPages());
+  Finish();
+  ASSERT_EQ(Posts().size(), 2u);
+  EXPECT_EQ(Posts()[0].more, BuildEntryXml("f-1", {"pc", "pt", "pu"}, {"1", "http://1/", "one", "first"}));
+  EXPECT_EQ(Posts()[1].more, BuildEntryXml("f-1", {"pc", "pt", "pu"}, {"1", "http://2/", "two", "second\r\nline"}));
+  EXPECT_EQ(owner.notices, (std::vector<Notice>{{"one", "保存成功", "0"}, {"two", "保存成功", "0"}}));
+  EXPECT_TRUE(spool.Files().empty());
+}
+
+TEST_F(RecordSubmitterTest, AKeptPageIsReadFromItsFileOnlyWhenItsTurnComes) {
+  owner.holdFirstNotice = true;
+  submitter->SavePageAutomatically(Block("1", "http://new/", "new", "c"), &owner);
+  owner.WaitUntilHeld();  // the worker is inside the new page's save
+  const std::string file = spool.Keep({"1", "http://kept/", "kept", "as written first"}, "S1");
+  submitter->ResumeSpooledPages(&owner);
+  // What the file holds when the worker comes to it is what is posted.
+  spoolFolder.folder.Write(file.substr(file.find_last_of("\\/") + 1),
+                           SpoolFileBytes({"1", "http://kept/", "kept", "as the file holds it"}, "S1"));
+  owner.Release();
+  Finish();
+  ASSERT_EQ(Posts().size(), 2u);
+  EXPECT_EQ(Posts()[1].more,
+            BuildEntryXml("f-1", {"pc", "pt", "pu"}, {"1", "http://kept/", "kept", "as the file holds it"}));
+  EXPECT_TRUE(spool.Files().empty());
+}
 
 class SlowServerTest : public ::testing::Test {
  protected:
@@ -343,9 +340,9 @@ class SlowServerTest : public ::testing::Test {
   SlowInternet internet;
   ProductSettings settings{sharedRegistry, ServiceManagerConstants()};
   FakeOwner owner;
-  std::unique_ptr<CRecordSubmitter> submitter = std::make_unique<CRecordSubmitter>(internet, settings);
   TempSpoolFolder spoolFolder;
   PageSpool spool{spoolFolder, PlatformFileSave()};
+  std::unique_ptr<CRecordSubmitter> submitter = std::make_unique<CRecordSubmitter>(internet, settings, &spool);
 };
 
 TEST_F(SlowServerTest, AQueuedSaveReturnsBeforeAnyRequestAndTheWorkerMakesThemAll) {
@@ -361,70 +358,29 @@ TEST_F(SlowServerTest, AQueuedSaveReturnsBeforeAnyRequestAndTheWorkerMakesThemAl
   EXPECT_EQ(owner.notices, (std::vector<Notice>{{"t", "正在处理", "0"}, {"t", "保存成功", "0"}}));
 }
 
-TEST_F(SlowServerTest, AtTheEndTheUnsavedPagesAreSpooledAndTheNextStartSavesThem) {
-  submitter->SavePageAutomatically(Block("0", "http://1/", "one", "first"), &owner);
-  internet.WaitUntilWaiting();  // the worker holds page one, in its lookup
-  submitter->sessionId = "S2";
-  submitter->SavePageAutomatically(Block("0", "http://2/", "two", "second\r\nline"), &owner);
-  submitter->LookUpDefaultForm(Block("0", "http://3/", "three", "JSESSIONID=S2"));
-
-  bool ended = true;
-  const std::vector<SpooledPage> left = submitter->FinishSaves(std::chrono::milliseconds(200), ended);
-  EXPECT_FALSE(ended);
-  // The page in the worker's hands and the queued save; a lookup is no page.
-  ASSERT_EQ(left.size(), 2u);
-  EXPECT_EQ(spool.Keep(left), 2u);
-  // A page arriving now is not taken: the program is ending.
-  submitter->SavePageAutomatically(Block("0", "http://4/", "four", "late"), &owner);
-  internet.Open();
-  Finish();
-  // Page one may still have reached the server; nothing after it did.
-  EXPECT_LE(PostedContents().size(), 1u);
-
-  const std::vector<SpooledPage> kept = spool.ReadAll();
-  ASSERT_EQ(kept.size(), 2u);
-  EXPECT_EQ(kept[0].page.url, "http://1/");
-  EXPECT_EQ(kept[0].sessionId, "S1");
-  EXPECT_EQ(kept[1].page.content, "second\r\nline");
-  EXPECT_EQ(kept[1].sessionId, "S2");
-
-  // The next start: both are saved, each with its own session, and leave the spool.
-  internet.calls.clear();
-  internet.routes.push_back({"addRecordWebPage.jsp;jsessionid=S2", {200, kEntryReply}});
-  submitter = std::make_unique<CRecordSubmitter>(internet, settings);
-  submitter->ResumePages(kept, &owner, [&](const std::string& file) { spool.Forget(file); });
-  Finish();
-  EXPECT_EQ(PostedContents(),
-            (std::vector<std::string>{Body("http://1/", "one", "first"), Body("http://2/", "two", "second\r\nline")}));
-  EXPECT_TRUE(spool.ReadAll().empty());
-  EXPECT_TRUE(spoolFolder.Files().empty());
-}
-
-TEST_F(SlowServerTest, AQueueThatFinishesWithinTheBoundLeavesNothingToSpool) {
+TEST_F(SlowServerTest, AQueueThatFinishesWithinTheBoundLeavesNothingInTheSpool) {
   internet.Open();
   submitter->SavePageAutomatically(Block("0", "http://1/", "one", "first"), &owner);
   submitter->SavePageAutomatically(Block("0", "http://2/", "two", "second"), &owner);
-  bool ended = false;
-  EXPECT_TRUE(submitter->FinishSaves(std::chrono::seconds(30), ended).empty());
-  EXPECT_TRUE(ended);
+  EXPECT_TRUE(submitter->FinishSaves(std::chrono::seconds(30)));
   EXPECT_EQ(PostedContents().size(), 2u);
+  EXPECT_TRUE(spool.Files().empty());
 }
 
-TEST_F(SlowServerTest, APageThatWouldGoToTheFormWindowWhileEndingIsSpooledInstead) {
+TEST_F(SlowServerTest, APageThatWouldGoToTheFormWindowWhileEndingStaysInTheSpool) {
   registry.SetString(kProductKey, "showdlg", "1");  // mode "0" pages go to the form window
   submitter->SavePageAutomatically(Block("0", "http://1/", "one", "first"), &owner);
   internet.WaitUntilWaiting();
-  bool ended = false;
-  auto finishing = std::async(std::launch::async,
-                              [&] { return submitter->FinishSaves(std::chrono::seconds(30), ended); });
-  // FinishSaves marks the end before it waits; the gate opens after that.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The end has begun once the pages are spooled; only then may the worker go on.
+  submitter->SpoolUnsavedPages();
   internet.Open();
-  const std::vector<SpooledPage> left = finishing.get();
-  EXPECT_TRUE(ended);
+  EXPECT_TRUE(submitter->FinishSaves(std::chrono::seconds(30)));
   EXPECT_TRUE(owner.handedOver.empty());
-  ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(left[0].page.url, "http://1/");
+  const std::vector<std::string> files = spool.Files();
+  ASSERT_EQ(files.size(), 1u);
+  SpooledPage kept;
+  ASSERT_TRUE(spool.Read(files[0], kept));
+  EXPECT_EQ(kept.page.url, "http://1/");
 }
 
 }  // namespace
