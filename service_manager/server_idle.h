@@ -29,6 +29,18 @@ bool IsWatchedProcessName(const std::string& baseName, const std::string& wanted
 // opened for trimming and have their working sets emptied.
 void TrimProcessWorkingSets(ProcessPort& processes, const std::string& name);
 
-// Reads today's Catalina log below the install folder (Path, "0" when
-// unset) and trims both processes when it shows no recent activity.
+// As TrimProcessWorkingSets, for the processes whose image lies below
+// `folder` (both in the ANSI code page, compared as LiesBelowFolder does:
+// whole names, letters in either case): a name alone, without the image's
+// full path, does not do. False when the process list cannot be had.
+bool TrimInstalledProcessWorkingSets(ProcessPort& processes, const std::string& name, const std::string& folder);
+
+// Both watched processes, in their order.
+void TrimWatchedProcesses(ProcessPort& processes);
+
+// True when today's Catalina log below the install folder (Path, "0" when
+// unset) shows no recent activity.
+bool ServerIsIdle(const ProductSettings& settings, std::time_t now);
+
+// Trims both processes when the server is idle.
 void CheckServerIdle(const ProductSettings& settings, ProcessPort& processes, std::time_t now);

@@ -10,8 +10,11 @@
 #include "elevated_service_request.h"
 #include "import_url.h"
 #include "internet_explorer.h"
+#include "memory_task.h"
+#include "memory_task_commands.h"
 #include "messages.h"
 #include "product_settings.h"
+#include "trim_working_sets_command.h"
 #include "win32_registry.h"
 #include "win32_installed_service.h"
 #include "win32_service_control.h"
@@ -41,6 +44,16 @@ bool CLarksparApp::InitInstance() {
     Win32InstalledService installation;
     Win32ServiceControl services;
     elevatedCopyExitCode = RunElevatedServiceCommand(Arguments(), installation, services);
+    return false;
+  }
+  // The elevated copy that registers or removes the memory task, and the
+  // task's own program: likewise one job each, before everything else.
+  if (IsMemoryTaskCommand(Arguments())) {
+    elevatedCopyExitCode = RunMemoryTaskCopy(Arguments());
+    return false;
+  }
+  if (IsTrimWorkingSetsCommand(Arguments())) {
+    elevatedCopyExitCode = RunTrimWorkingSets(Arguments());
     return false;
   }
   oleInitialised = SUCCEEDED(OleInitialize(nullptr));

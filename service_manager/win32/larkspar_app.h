@@ -16,5 +16,5 @@ class CLarksparApp final : public Application {
  private:
   std::unique_ptr<CLarksparDlg> mainWindow;
   bool oleInitialised = false;
-  std::optional<unsigned long> elevatedCopyExitCode;  // set in an elevated copy
+  std::optional<unsigned long> elevatedCopyExitCode;  // set in a copy started for one job
 };

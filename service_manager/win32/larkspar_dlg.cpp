@@ -236,6 +236,9 @@ bool CLarksparDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case WM_SERVICE_FLOW_STATE:
       servicePanel.ShowFlowStates();
       return true;
+    case WM_MEMORY_TASK_CHANGED:
+      memoryWatchdog.OnTaskChanged(wParam != 0, lParam != 0);
+      return true;
     case WM_MEMORY_CHECKED:
       memoryWatchdog.OnCheckEnded();
       return true;

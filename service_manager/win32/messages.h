@@ -27,4 +27,7 @@ enum LarksparMessage : UINT {
   WM_SERVICE_FLOW_STATE = WM_APP + 2,
   // The memory watchdog's check has ended on its thread; carries nothing.
   WM_MEMORY_CHECKED = WM_APP + 3,
+  // The memory task was made to match the box on its thread, or not: wParam
+  // 1 for a ticked box, lParam 1 when the task matches it.
+  WM_MEMORY_TASK_CHANGED = WM_APP + 4,
 };

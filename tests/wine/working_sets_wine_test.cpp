@@ -82,4 +82,64 @@ TEST(Win32Processes, TrimsThePrefixsServiceProcessByItsImageName) {
   EXPECT_EQ(processes.opened.size(), 1u) << "only the matching process was opened for trimming";
 }
 
+// A copy of this test program under another name, started suspended: a
+// process with that image path that does nothing.
+class SuspendedCopy {
+ public:
+  SuspendedCopy(const std::string& folder, const std::string& name) {
+    CreateDirectoryA(folder.c_str(), nullptr);
+    path = folder + "\\" + name;
+    CopyFileA(OwnImagePath().c_str(), path.c_str(), FALSE);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    std::string commandLine = "\"" + path + "\"";
+    started = CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                             nullptr, &startup, &info) != FALSE;
+  }
+  ~SuspendedCopy() {
+    if (started) {
+      TerminateProcess(info.hProcess, 0);
+      WaitForSingleObject(info.hProcess, 5000);
+      CloseHandle(info.hThread);
+      CloseHandle(info.hProcess);
+    }
+    DeleteFileA(path.c_str());
+  }
+  SuspendedCopy(const SuspendedCopy&) = delete;
+  SuspendedCopy& operator=(const SuspendedCopy&) = delete;
+
+  bool Started() const { return started; }
+  std::uint32_t Id() const { return info.dwProcessId; }
+
+ private:
+  std::string path;
+  PROCESS_INFORMATION info{};
+  bool started = false;
+};
+
+// The memory task's walk: a process is trimmed by its name only where its
+// image lies below the installation folder; one of the same name in a
+// sibling folder whose name begins alike is left alone.
+TEST(Win32Processes, TrimsOnlyTheNamedProcessesBelowTheFolder) {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  const std::string base = std::string(temp) + "vellumo-trim-" + std::to_string(GetCurrentProcessId());
+  CreateDirectoryA(base.c_str(), nullptr);
+  {
+    const SuspendedCopy installed(base + "\\Vellumo", "Tomcat6.exe");
+    const SuspendedCopy sibling(base + "\\Vellumo2", "tomcat6.exe");
+    ASSERT_TRUE(installed.Started() && sibling.Started()) << GetLastError();
+    NotedProcesses processes;
+    // The folder in other letters' case names the same folder.
+    const std::string folder = base + "\\VELLUMO";
+    ASSERT_TRUE(TrimInstalledProcessWorkingSets(processes, "tomcat6.exe", folder));
+    ASSERT_EQ(processes.trimmed.size(), 1u);
+    EXPECT_EQ(processes.trimmed[0].first, installed.Id());
+    EXPECT_TRUE(processes.trimmed[0].second) << "EmptyWorkingSet refused";
+  }
+  RemoveDirectoryA((base + "\\Vellumo").c_str());
+  RemoveDirectoryA((base + "\\Vellumo2").c_str());
+  RemoveDirectoryA(base.c_str());
+}
+
 }  // namespace
