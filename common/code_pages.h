@@ -18,3 +18,8 @@ std::u16string ToUtf16(std::string_view bytes, CodePage from);
 // Converts UTF-16 into bytes of `to`; characters the code page cannot hold
 // become the platform's default character.
 std::string FromUtf16(std::u16string_view text, CodePage to);
+
+// Converts bytes of `from` into bytes of `to`: the same bytes as FromUtf16 of
+// ToUtf16 give, without the whole text ever being held in UTF-16 (a large
+// page is converted piece by piece, or in one pass where the platform can).
+std::string ConvertCodePage(std::string_view bytes, CodePage from, CodePage to);

@@ -8,14 +8,10 @@
 namespace {
 
 void Convert(std::string& text, CodePage from, CodePage to) {
-  std::u16string wide = ToUtf16(text, from);
-  // The original goes before the result is made: a large text is then held
-  // twice at most, never three times.
-  std::string().swap(text);
-  std::string converted = FromUtf16(wide, to);
+  std::string converted = ConvertCodePage(text, from, to);
   // The converted text is taken up to its first zero byte, as a C string would be.
-  converted.resize(converted.find('\0') == std::string::npos ? converted.size()
-                                                             : converted.find('\0'));
+  const std::size_t zero = converted.find('\0');
+  if (zero != std::string::npos) converted.resize(zero);
   text = std::move(converted);
 }
 

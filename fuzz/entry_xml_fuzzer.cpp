@@ -1,7 +1,8 @@
 // Fuzz target of the record body: whatever bytes the captured texts hold, the
 // body is well-formed XML (read by expat) whose field elements hold exactly
 // the captured texts, each forbidden character and ill-formed byte sequence
-// in them read back as U+FFFD.
+// in them read back as U+FFFD; and the one-pass CDATA text is that of a plain
+// reading of the rules.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "cdata_reference.h"
 #include "fuzz_check.h"
 #include "record_entry.h"
 #include "record_fields.h"
@@ -100,6 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The input's own bytes as a page, with sequences cut anywhere: still a
   // body the server can read.
   const std::string raw(reinterpret_cast<const char*>(data), size);
+  FUZZ_CHECK(CdataText(raw) == cdata_reference::CdataText(raw));
+  FUZZ_CHECK(CdataText(content.captured) == cdata_reference::CdataText(content.captured));
   std::map<std::string, std::string> rawFields;
   FUZZ_CHECK(ParsedRecordFields(BuildEntryXml("f1", {"c", "t", "u"}, {"0", raw, raw, raw}), rawFields));
   return 0;

@@ -1,12 +1,15 @@
 // Fuzz target of the UTF-8 <-> GB18030 conversions: valid GB18030 taken to
 // UTF-8 and back is given back unchanged, and so is valid UTF-8 taken to
-// GB18030 and back. Anything else converts without harm.
+// GB18030 and back. Anything else converts without harm, and the one-pass
+// conversion gives the bytes of the way through UTF-16.
 #include <iconv.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "code_pages.h"
 #include "fuzz_check.h"
 #include "text_conversion.h"
 
@@ -33,6 +36,11 @@ bool IsValid(const std::string& text, const char* from, const char* to = "UTF-32
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  for (const CodePage from : {CodePage::Gb18030, CodePage::Utf8})
+    for (const CodePage to : {CodePage::Utf8, CodePage::Gb18030})
+      FUZZ_CHECK(ConvertCodePage(bytes, from, to) == FromUtf16(ToUtf16(bytes, from), to));
+
   // The conversions end their result at a zero byte; the input has none.
   std::string input(reinterpret_cast<const char*>(data), size);
   input = input.substr(0, input.find('\0'));

@@ -66,6 +66,23 @@ std::u16string ToUtf16(std::string_view bytes, CodePage from) {
   return text;
 }
 
+// Every character iconv decodes has a UTF-8 form, so a text is taken to UTF-8
+// in one pass, each invalid or incomplete sequence replaced and skipped by
+// one byte as ToUtf16 does. Into another code page a character may have no
+// form; its replacement then differs from a bad input byte's, which one pass
+// cannot tell apart, so that way goes through UTF-16.
+std::string ConvertCodePage(std::string_view bytes, CodePage from, CodePage to) {
+  if (to != CodePage::Utf8 || from == CodePage::Utf8) return FromUtf16(ToUtf16(bytes, from), to);
+  Iconv handle = OpenIconv("UTF-8", IconvName(from));
+  if (!handle) return {};
+  std::string text;
+  // At most three bytes a byte: a lone invalid byte becomes U+FFFD. Only the
+  // part written is ever touched.
+  text.reserve(bytes.size() * 3);
+  Run(*handle, bytes.data(), bytes.size(), text, "\xEF\xBF\xBD", 1);
+  return text;
+}
+
 std::string FromUtf16(std::u16string_view text, CodePage to) {
   Iconv handle = OpenIconv(IconvName(to), kUtf16);
   if (!handle) return {};

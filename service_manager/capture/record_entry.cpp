@@ -1,6 +1,9 @@
 // Building the record entry body and reading the error element of a reply.
 #include "record_entry.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -11,7 +14,6 @@ constexpr std::string_view kHead =
     "\"><id></id><content type=\"xml\"><record formId=\"";
 static_assert(kHead.size() == 144);
 
-constexpr std::string_view kCdataEnd = "]]>";
 constexpr std::string_view kCdataSplit = "]]]]><![CDATA[>";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
@@ -54,49 +56,95 @@ std::size_t NextCharacter(std::string_view text, std::size_t at, bool* allowed) 
   return length;
 }
 
-// The text with every character XML 1.0 forbids (C0 controls but tab, LF and
-// CR; U+FFFE, U+FFFF; surrogates) and every ill-formed byte sequence replaced
-// by U+FFFD, the mark the page's invalid bytes already get in its conversion.
-// Without it the server refuses the whole body and the page is lost. All
-// other bytes are copied as they stand.
-void AppendXmlCharacters(std::string& body, std::string_view text) {
-  std::size_t copied = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    // Most of a page is printable ASCII or a Chinese character of three
-    // bytes whose lead byte alone says it is allowed: step over them here.
-    const auto c = static_cast<unsigned char>(text[at]);
+// Eight bytes read at once, in whatever order the machine keeps them: only
+// "is any of them such a byte" is asked of the word.
+std::uint64_t Word(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// The word whose bytes in memory are `bytes`, the first one first.
+constexpr std::uint64_t WordOf(const unsigned char (&bytes)[8]) {
+  std::uint64_t word = 0;
+  for (int i = 0; i < 8; ++i) {
+    const int shift = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
+    word |= static_cast<std::uint64_t>(bytes[i]) << shift;
+  }
+  return word;
+}
+
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// True when all eight bytes are printable ASCII other than ']' (the only
+// byte that can start a CDATA end): such a word is copied as it stands.
+bool IsPlainWord(std::uint64_t word) {
+  const std::uint64_t control = word - kOnes * 0x20;             // high bit set below 0x20...
+  const std::uint64_t bracket = (word ^ (kOnes * ']')) - kOnes;  // ...or at a ']'
+  return ((control | bracket | word) & kHighBits) == 0;
+}
+
+// A lead byte of three that alone says the character is allowed: not E0
+// (overlong forms), ED (surrogates) or EF (U+FFFE, U+FFFF).
+bool IsPlainLead(unsigned char c) { return (c >= 0xE1 && c <= 0xEC) || c == 0xEE; }
+
+// The first six of eight bytes are two characters of three bytes, a lead
+// 1110xxxx and two continuations 10xxxxxx each (what the leads are exactly
+// is asked apart).
+constexpr std::uint64_t kTwoCharacterMask = WordOf({0xF0, 0xC0, 0xC0, 0xF0, 0xC0, 0xC0, 0, 0});
+constexpr std::uint64_t kTwoCharacterBits = WordOf({0xE0, 0x80, 0x80, 0xE0, 0x80, 0x80, 0, 0});
+
+// Appends the text as the content of CDATA sections, in one pass: each "]]>"
+// ends one section and starts the next ("]]" + "]]><![CDATA[" + ">"), and
+// every character XML 1.0 forbids (C0 controls but tab, LF and CR; U+FFFE,
+// U+FFFF; surrogates) and every ill-formed byte sequence becomes U+FFFD, the
+// mark the page's invalid bytes already get in its conversion. Without it
+// the server refuses the whole body and the page is lost. All other bytes
+// are copied as they stand, in runs as long as they come.
+void AppendCdata(std::string& body, std::string_view text) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* copied = begin;
+  const auto copyUpTo = [&](const char* at) { body.append(copied, static_cast<std::size_t>(at - copied)); };
+  for (const char* at = begin; at < end;) {
+    // Most of a page is printable ASCII or Chinese characters of three bytes
+    // whose lead byte alone says they are allowed: step over them eight
+    // bytes or two characters at a time.
+    const auto c = static_cast<unsigned char>(*at);
     if (c >= 0x20 && c < 0x80) {
-      ++at;
+      if (end - at >= 8 && IsPlainWord(Word(at))) {
+        at += 8;
+      } else if (c == ']' && end - at >= 3 && at[1] == ']' && at[2] == '>') {
+        copyUpTo(at);
+        body += kCdataSplit;
+        at += 3;
+        copied = at;
+      } else {
+        ++at;
+      }
       continue;
     }
-    if (((c >= 0xE1 && c <= 0xEC) || c == 0xEE) && at + 2 < text.size() &&
-        IsContinuation(static_cast<unsigned char>(text[at + 1])) &&
-        IsContinuation(static_cast<unsigned char>(text[at + 2]))) {
-      at += 3;
-      continue;
+    if (IsPlainLead(c)) {
+      const char* const run = at;
+      while (end - at >= 8 && (Word(at) & kTwoCharacterMask) == kTwoCharacterBits &&
+             IsPlainLead(static_cast<unsigned char>(at[0])) && IsPlainLead(static_cast<unsigned char>(at[3])))
+        at += 6;
+      if (end - at >= 3 && IsPlainLead(static_cast<unsigned char>(at[0])) &&
+          IsContinuation(static_cast<unsigned char>(at[1])) && IsContinuation(static_cast<unsigned char>(at[2])))
+        at += 3;
+      if (at != run) continue;
     }
     bool allowed = false;
-    const std::size_t length = NextCharacter(text, at, &allowed);
+    const std::size_t length = NextCharacter(text, static_cast<std::size_t>(at - begin), &allowed);
     if (!allowed) {
-      body.append(text, copied, at - copied);
+      copyUpTo(at);
       body += kReplacement;
       copied = at + length;
     }
     at += length;
   }
-  body.append(text, copied, std::string_view::npos);
-}
-
-// Replacing characters never makes or breaks a "]]>" (the mark holds no
-// ASCII, and ASCII bytes are never part of an ill-formed piece), so the text
-// is split at its own CDATA ends first.
-void AppendCdata(std::string& body, std::string_view text) {
-  std::size_t start = 0;
-  for (std::size_t found; (found = text.find(kCdataEnd, start)) != std::string_view::npos; start = found + 3) {
-    AppendXmlCharacters(body, text.substr(start, found - start));
-    body += kCdataSplit;
-  }
-  AppendXmlCharacters(body, text.substr(start));
+  copyUpTo(end);
 }
 
 // <name><![CDATA[text]]></name>

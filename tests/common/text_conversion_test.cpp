@@ -53,6 +53,27 @@ TEST(TextConversion, AnsiRoundTripThroughUtf16) {
   EXPECT_EQ(FromUtf16(wide, CodePage::Ansi), "错误:x");
 }
 
+// A large page goes to UTF-8 in one pass (natively) or piece by piece (on
+// Windows): whatever its bytes, the result is that of the way through UTF-16,
+// also where a bad or cut sequence meets the edge of a piece or buffer.
+TEST(ConvertCodePage, GivesWhatTheWayThroughUtf16Gives) {
+  const std::string bad[] = {"\x81", "\x81\x30", "\x81\x30\x81", "\xFF", "\x80", "\x81\x0A", "\xE4\xB8", std::string(1, '\0')};
+  std::string page;
+  for (std::size_t i = 0; page.size() < 200000; ++i) {
+    page += i % 7 == 0 ? "\x94\x39\xFC\x36" : "\xB1\xEA\xCC\xE2";  // an emoji, then two Chinese characters
+    if (i % 41 == 0) page += "\r\n";
+    if (i % 997 == 0) page += bad[i / 997 % std::size(bad)];
+  }
+  for (const std::string& end : bad) {
+    const std::string text = page + end;
+    for (const CodePage from : {CodePage::Gb18030, CodePage::Ansi, CodePage::Utf8})
+      for (const CodePage to : {CodePage::Utf8, CodePage::Gb18030})
+        ASSERT_EQ(ConvertCodePage(text, from, to), FromUtf16(ToUtf16(text, from), to))
+            << static_cast<unsigned>(from) << " to " << static_cast<unsigned>(to);
+  }
+  EXPECT_EQ(ConvertCodePage("", CodePage::Gb18030, CodePage::Utf8), "");
+}
+
 TEST(TruncateToBytes, NeverSplitsACharacter) {
   EXPECT_EQ(TruncateToBytes("short", 57), "short");
   EXPECT_EQ(TruncateToBytes("中文", 3), "中");

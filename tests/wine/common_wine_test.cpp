@@ -70,6 +70,25 @@ TEST(CodePages, ChineseTextConvertsBothWaysUnderWine) {
   EXPECT_EQ(GetACP(), 936u) << "the tests run under a Chinese locale";
 }
 
+// A page of several megabytes is converted a piece at a time, each piece
+// ending after a byte below 0x30: the same bytes as the whole text at once,
+// with pieces that end at a line, a run of characters that holds no such
+// byte for longer than a piece, and bad bytes right before the cuts.
+TEST(CodePages, LargeTextConvertsPieceByPieceAsAWhole) {
+  std::string page;
+  for (std::size_t i = 0; page.size() < 3 * 1024 * 1024; ++i) {
+    page += "\xB1\xEA\xCC\xE2";
+    if (i % 50 == 0) page += i % 300 == 0 ? "\x81\r\n" : "\r\n";
+    if (i == 400000) page += std::string(1536 * 1024, '\xB1');  // no cut possible for 1.5 MB
+  }
+  page += "\x81";
+  for (const CodePage from : {CodePage::Gb18030, CodePage::Ansi})
+    EXPECT_TRUE(ConvertCodePage(page, from, CodePage::Utf8) == FromUtf16(ToUtf16(page, from), CodePage::Utf8));
+  const std::string utf8 = FromUtf16(ToUtf16(page, CodePage::Gb18030), CodePage::Utf8) + "\xE4\xB8";
+  EXPECT_TRUE(ConvertCodePage(utf8, CodePage::Utf8, CodePage::Gb18030) ==
+              FromUtf16(ToUtf16(utf8, CodePage::Utf8), CodePage::Gb18030));
+}
+
 TEST(ConfigFiles, WriteLeavesAFileThatCannotBeReadUntouched) {
   WineTempFolder folder;
   Win32Registry registry;

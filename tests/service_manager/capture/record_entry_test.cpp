@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "cdata_reference.h"
 #include "record_fields.h"
 #include "utf8.h"
 
@@ -136,6 +137,26 @@ TEST(RecordEntry, CdataTextSplitsOnlyAtCdataEnds) {
   EXPECT_EQ(CdataText("]]>"), "]]]]><![CDATA[>");
   EXPECT_EQ(CdataText("a]]]>"), "a]]]]]><![CDATA[>");
   EXPECT_EQ(CdataText(""), "");
+}
+
+// The builder steps over eight bytes at once where it can: each piece that
+// must change (or end a word early), at every offset of a word, between runs
+// of ASCII or of Chinese characters, and at the very end of the text, gives
+// what a plain reading of the rules gives.
+TEST(RecordEntry, CdataTextAgreesWithAPlainReadingAtEveryWordOffset) {
+  const std::string pieces[] = {
+      std::string(1, '\0'), "\x01", "\x1F", "\t", "\r\n", "\x7F", "]", "]]", "]]>", "]]]>", "]>",
+      "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xEF\xBF\xBD", "\xED\xA0\x80", "\xED\x9F\xBF", "\xE0\x9F\x80",
+      "\xE0\xA0\x80", "\x80", "\xBF", "\xC0\xAF", "\xC2", "\xC2\x80", "\xE4", "\xE4\xB8", "\xF0\x9F",
+      "\xF0\x9F\x98", "\xF0\x9F\x98\x80", "\xF4\x90\x80\x80", "\xF5", "\xFF", Utf8(u8"\u4E2D")};
+  const std::string fillers[] = {"abcdefghijklmnopq", Utf8(u8"中文字符测试页面"), "a" + Utf8(u8"中文") + "bc"};
+  for (const std::string& piece : pieces)
+    for (const std::string& filler : fillers)
+      for (std::size_t offset = 0; offset <= 17 && offset <= filler.size(); ++offset)
+        for (const std::string& text : {filler.substr(0, offset) + piece + filler, filler.substr(0, offset) + piece,
+                                        filler.substr(0, offset) + piece + piece + filler.substr(offset)}) {
+          ASSERT_EQ(CdataText(text), cdata_reference::CdataText(text)) << ::testing::PrintToString(text);
+        }
 }
 
 TEST(RecordEntry, IsPostedToTheFormsRecordsWithTheServiceIdentifier) {
