@@ -1,8 +1,10 @@
 // The memory watchdog's log scan on a generated 1 GiB Catalina log of today,
-// beside LC_ALL=C grep -c '^<today>' on the same file: an active server (its
-// last lines are recent: the scan stops near the end) and an idle one (no
-// recent line: the whole file is read). A plain program: wall times, and the
-// peak memory of the process, which the scan must not grow with the file.
+// beside LC_ALL=C grep -c '^<today>' on the same file, taken in turns so that
+// both find the file in the page cache: an idle server (no recent line) and
+// an active one (its last lines are recent); both read the whole file, since
+// a recent line counts only when no line too long comes before it. A plain
+// program: wall times, their ratio to grep's for each run, and the peak
+// memory of the process, which the scan must not grow with the file.
 //
 //   log_activity_bench [folder]   (default: a fresh folder under /tmp; the
 //                                  log is deleted at the end)
@@ -29,11 +31,13 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::uint64_t kLogBytes = 1ull << 30;
+constexpr std::uint64_t kLastSecond = 23 * 3600;
 
 // Deterministic Tomcat 7 text: two-line records (stamp and class, then a
 // level and message), requests, and now and then an exception with a stack
-// trace of continuation lines, some of them longer than 2048 characters.
-// The stamps run through the day from 00:00:00 to 23:59:58.
+// trace of continuation lines, some of them up to 2047 characters long (a
+// longer line would end the reading there).
+// The stamps run through the day from 00:00:00 to 23:00:00.
 class CatalinaLog {
  public:
   explicit CatalinaLog(std::string today) : today(std::move(today)) {}
@@ -41,7 +45,7 @@ class CatalinaLog {
   void Append(std::string& out, std::uint64_t written) {
     state = state * 1103515245u + 12345u;
     const unsigned n = state >> 8;
-    const unsigned second = static_cast<unsigned>(std::min(written, kLogBytes - 1) * 86399 / kLogBytes);
+    const unsigned second = static_cast<unsigned>(std::min(written, kLogBytes - 1) * kLastSecond / kLogBytes);
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%s %02u:%02u:%02u ", today.c_str(), second / 3600, second / 60 % 60,
                   second % 60);
@@ -54,7 +58,7 @@ class CatalinaLog {
         for (int frame = 0; frame < 18; ++frame)
           out += "\tat org.apache.catalina.core.ApplicationFilterChain.internalDoFilter(ApplicationFilterChain.java:" +
                  std::to_string(200 + frame) + ")\r\n";
-        if (n % 5 == 0) out += "Caused by: java.sql.SQLException: " + std::string(3000 + n % 2000, 'q') + "\r\n";
+        if (n % 5 == 0) out += "Caused by: java.sql.SQLException: " + std::string(1000 + n % 1000, 'q') + "\r\n";
         break;
       case 1:
         out += "org.apache.coyote.AbstractProtocol start\r\n信息: Starting ProtocolHandler [\"http-bio-8080\"]\r\n";
@@ -88,30 +92,38 @@ bool WriteLog(const std::string& path, const std::string& today) {
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
-double TimeScan(const std::string& path, const LogTimes& times, bool expected, int runs) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = Clock::now();
-    const bool active = HasRecentLogActivity(path, times);
-    best = std::min(best, Seconds(Clock::now() - start));
-    if (active != expected) {
-      std::fprintf(stderr, "log_activity_bench: wrong answer %d\n", active);
-      std::exit(1);
-    }
+double TimeScan(const std::string& path, std::time_t now, bool expected) {
+  const auto start = Clock::now();
+  const bool active = HasRecentLogActivity(path, [now] { return now; });
+  const double seconds = Seconds(Clock::now() - start);
+  if (active != expected) {
+    std::fprintf(stderr, "log_activity_bench: wrong answer %d\n", active);
+    std::exit(1);
   }
-  return best;
+  return seconds;
 }
 
-double TimeGrep(const std::string& path, const std::string& today, int runs) {
-  double best = 1e9;
+double TimeGrep(const std::string& path, const std::string& today) {
   // Not into /dev/null: GNU grep then stops at the first match.
   const std::string command = "LC_ALL=C grep -c '^" + today + "' '" + path + "' >'" + path + ".count'";
-  for (int i = 0; i < runs; ++i) {
-    const auto start = Clock::now();
-    if (std::system(command.c_str()) != 0) return -1;
-    best = std::min(best, Seconds(Clock::now() - start));
+  const auto start = Clock::now();
+  if (std::system(command.c_str()) != 0) {
+    std::fprintf(stderr, "log_activity_bench: grep failed\n");
+    std::exit(1);
   }
-  return best;
+  return Seconds(Clock::now() - start);
+}
+
+// The local time of today's second `second`.
+std::time_t TodayAt(int second) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  local.tm_hour = second / 3600;
+  local.tm_min = second / 60 % 60;
+  local.tm_sec = second % 60;
+  local.tm_isdst = -1;
+  return std::mktime(&local);
 }
 
 long PeakKilobytes() {
@@ -135,19 +147,28 @@ int main(int argc, char** argv) {
     return 1;
   }
   const long peakBeforeScans = PeakKilobytes();
-  // Active: the last records (about 23:59) are later than the threshold.
-  const LogTimes active{now.today, now.today + " 23:50:00"};
-  // Idle: nothing is later than the last second of the day.
-  const LogTimes idle{now.today, now.today + " 23:59:59"};
-
-  TimeScan(path, idle, false, 1);  // the file into the page cache, as grep will find it
-  const double activeSeconds = TimeScan(path, active, true, 200);
-  const double idleSeconds = TimeScan(path, idle, false, 3);
-  const double grepSeconds = TimeGrep(path, now.today, 3);
-  std::printf("active server (stops at the first recent line, best of 200): %.3f ms\n", activeSeconds * 1e3);
-  std::printf("idle server (whole file, best of 3):                       %.3f s\n", idleSeconds);
-  std::printf("LC_ALL=C grep -c '^%s' (best of 3):                  %.3f s\n", now.today.c_str(), grepSeconds);
-  std::printf("peak memory: %ld KiB before the scans, %ld KiB after\n", peakBeforeScans, PeakKilobytes());
+  // Active at 23:20:00: the last records (22:50 to 23:00) are later than the
+  // threshold. Idle at 23:59:59: nothing is later than 23:29:59.
+  const std::time_t active = TodayAt(23 * 3600 + 20 * 60);
+  const std::time_t idle = TodayAt(24 * 3600 - 1);
+  TimeScan(path, idle, false);  // the file into the page cache, as grep will find it
+  constexpr int kRuns = 5;
+  std::printf("%-4s %12s %12s %12s %14s %14s\n", "run", "grep -c (s)", "idle (s)", "active (s)", "idle / grep",
+              "active / grep");
+  double worstIdle = 0, worstActive = 0;
+  for (int run = 1; run <= kRuns; ++run) {
+    const double grepSeconds = TimeGrep(path, now.today);
+    const double idleSeconds = TimeScan(path, idle, false);
+    const double activeSeconds = TimeScan(path, active, true);
+    worstIdle = std::max(worstIdle, idleSeconds / grepSeconds);
+    worstActive = std::max(worstActive, activeSeconds / grepSeconds);
+    std::printf("%-4d %12.3f %12.3f %12.3f %14.2f %14.2f\n", run, grepSeconds, idleSeconds, activeSeconds,
+                idleSeconds / grepSeconds, activeSeconds / grepSeconds);
+  }
+  const long peak = PeakKilobytes();
+  std::printf("worst ratio to grep: idle %.2f, active %.2f (goal: at most 0.50)\n", worstIdle, worstActive);
+  std::printf("peak memory: %.1f MiB (%ld KiB before the scans; goal: under 8 MiB)\n", peak / 1024.0,
+              peakBeforeScans);
 
   std::error_code ignored;
   fs::remove(path, ignored);

@@ -1,33 +1,41 @@
-// Fuzz target of the memory watchdog's log scan: reading the file backwards
-// in blocks finds a recent line exactly when one of its lines, read forwards,
-// is recent.
+// Fuzz target of the memory watchdog's log scan: the fast reading in large
+// blocks gives the answer of a plain reading of the rules (text lines of at
+// most 2047 characters as fgets gives them) on every input.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
-#include <string_view>
 
 #include "fuzz_check.h"
 #include "log_activity.h"
+#include "log_reading_reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
-  // Fixed stamps, so that the fuzzer can find them; a second of slack either way.
-  const LogTimes times{"2026-12-16", provider.ConsumeBool() ? "2026-12-16 10:00:00"
-                                                            : "2026-12-16 09:59:59"};
-  const std::string text = provider.ConsumeRemainingBytesAsString();
-  const std::string path = ScratchFolder().Write("catalina.2026-12-16.log", text);
-
-  bool anyRecent = false;
-  std::string_view rest = text;
-  for (;;) {
-    const std::size_t end = rest.find('\n');
-    // A line with its '\n', as a line read forwards holds it.
-    anyRecent = anyRecent || LineIsRecent(rest.substr(0, end == std::string_view::npos ? end : end + 1), times);
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
+  // A fixed day, so that the fuzzer can find its stamps; the threshold at a
+  // second's slack either way of 10:00:00.
+  std::tm local{};
+  local.tm_year = 2026 - 1900;
+  local.tm_mon = 11;
+  local.tm_mday = 16;
+  local.tm_hour = 10;
+  local.tm_min = 30;
+  local.tm_sec = provider.ConsumeIntegralInRange<int>(-1, 1);
+  local.tm_isdst = -1;
+  const std::time_t now = std::mktime(&local);
+  const LocalClock clock = [now] { return now; };
+  // Now and then short lines push the text across the edge of the scan's
+  // first block.
+  std::string text;
+  if (provider.ConsumeBool()) {
+    const std::size_t edge = 256 * 1024 - provider.ConsumeIntegralInRange<std::size_t>(1, 64);
+    while (text.size() + 64 <= edge) text += std::string(63, 'p') + "\n";
+    text += std::string(edge - text.size() - 1, 'p') + "\n";
   }
-  FUZZ_CHECK(HasRecentLogActivity(path, times) == anyRecent);
+  text += provider.ConsumeRemainingBytesAsString();
+  const std::string path = ScratchFolder().Write("catalina.2026-12-16.log", text);
+  FUZZ_CHECK(HasRecentLogActivity(path, clock) == log_reference::HasRecentLogActivity(text, clock));
   return 0;
 }

@@ -2,21 +2,34 @@
 #include "log_activity.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "file_system.h"
+
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+#include <emmintrin.h>
+// Every processor that runs Windows 8 or later has SSE2, so the shipped
+// 32-bit build takes this way too, not only the 64-bit ones.
+#define LOG_SCAN_SSE2 1
+#define LOG_SCAN_TARGET __attribute__((target("sse2")))
+#else
+#define LOG_SCAN_SSE2 0
+#define LOG_SCAN_TARGET
+#endif
 
 namespace {
 
 constexpr std::size_t kStampLength = 19;  // "2013-04-09 14:59:59"
 constexpr std::size_t kHourColumn = 12;   // ':' here: the hour has one digit
-// The first block is small so that an active server's log costs little; an
-// idle one is read in large blocks.
-constexpr std::size_t kFirstBlock = 16 * 1024;
-constexpr std::size_t kLargestBlock = 1024 * 1024;
+// Bytes read at once: a few large reads, into a buffer that stays in the
+// processor's cache while its lines are looked at.
+constexpr std::size_t kBlockBytes = 256 * 1024;
 
 std::tm LocalTime(std::time_t time) {
   std::tm local{};
@@ -38,15 +51,91 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The first bytes of the line that starts at `start`, up to and including
-// its line end, or up to the end of the bytes at hand; only its stamp is
-// needed.
-std::string_view LineAt(const char* start, const char* end) {
-  const std::size_t available = std::min<std::size_t>(static_cast<std::size_t>(end - start), kStampLength);
-  const void* lineEnd = std::memchr(start, '\n', available);
-  const std::size_t length =
-      lineEnd ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start) + 1 : available;
-  return std::string_view(start, length);
+// Eight bytes as a number that orders as the bytes do as text.
+std::uint64_t TextOrderWord(const char* bytes) {
+  std::uint64_t word = 0;
+  for (int i = 0; i < 8; ++i) word = word << 8 | static_cast<unsigned char>(bytes[i]);
+  return word;
+}
+
+// Whether the 19 bytes of `stamp` come after those of `than` as text: three
+// comparisons of eight bytes (the last one overlapping the second).
+bool IsLater(const char* stamp, const char* than) {
+  for (const std::size_t at : {std::size_t{0}, std::size_t{8}, kStampLength - 8}) {
+    const std::uint64_t a = TextOrderWord(stamp + at), b = TextOrderWord(than + at);
+    if (a != b) return a > b;
+  }
+  return false;
+}
+
+// The latest stamp of today's lines so far, kept in place: no line costs an
+// allocation.
+class LatestStamp {
+ public:
+  // Takes the line's stamp when the line begins with `today`. `length` runs
+  // to and with the line's '\n', or to the end of the file.
+  void TakeIfToday(const char* line, std::size_t length, std::string_view today) {
+    // Most lines that are not today's differ in their first byte.
+    if (length < today.size() || line[0] != today[0] || std::memcmp(line, today.data(), today.size()) != 0)
+      return;
+    if (length > kStampLength && line[kHourColumn] != ':' && latestSize == kStampLength) {
+      // The usual stamp, "2013-04-09 14:59:59", against another like it.
+      if (IsLater(line, latest)) std::memcpy(latest, line, kStampLength);
+      return;
+    }
+    char stamp[kStampLength + 1];
+    std::size_t size = std::min(length, kStampLength);
+    if (size > kHourColumn && line[kHourColumn] == ':') {
+      // "2013-04-09 9:05:33 " becomes "2013-04-09 09:05:33 ": the zero goes
+      // in front of the hour and the 19th byte stays.
+      std::memcpy(stamp, line, kHourColumn - 1);
+      stamp[kHourColumn - 1] = '0';
+      std::memcpy(stamp + kHourColumn, line + kHourColumn - 1, size - (kHourColumn - 1));
+      ++size;
+    } else {
+      std::memcpy(stamp, line, size);
+    }
+    if (std::string_view(stamp, size) > Text()) {
+      std::memcpy(latest, stamp, size);
+      latestSize = size;
+    }
+  }
+
+  std::string_view Text() const { return std::string_view(latest, latestSize); }
+
+ private:
+  char latest[kStampLength + 1] = {};
+  std::size_t latestSize = 0;
+};
+
+// Whether a line whose bytes run to and with its '\n' fits the limit, a
+// CR LF being read as one '\n'.
+bool LineFits(const char* line, std::size_t length) {
+  const bool crLf = length >= 2 && line[length - 2] == '\r';
+  return length - (crLf ? 1 : 0) <= kLogLineLimit;
+}
+
+// Calls onNewline with the index of each '\n' of bytes[0, size) in turn,
+// until it answers false. Sixteen bytes are compared at once where the
+// processor can, so a log of short lines costs no call per line.
+template <typename OnNewline>
+LOG_SCAN_TARGET void ForEachNewline(const char* bytes, std::size_t size, OnNewline&& onNewline) {
+  std::size_t at = 0;
+#if LOG_SCAN_SSE2
+  const __m128i newline = _mm_set1_epi8('\n');
+  for (; at + 32 <= size; at += 32) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 16));
+    auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, newline))) |
+                 static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, newline))) << 16;
+    for (; found != 0; found &= found - 1)
+      if (!onNewline(at + static_cast<std::size_t>(std::countr_zero(found)))) return;
+  }
+#endif
+  while (const void* found = std::memchr(bytes + at, '\n', size - at)) {
+    at = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
+    if (!onNewline(at++)) return;
+  }
 }
 
 }  // namespace
@@ -59,46 +148,46 @@ std::string CatalinaLogPath(const std::string& installFolder, const std::string&
   return installFolder + "\\apache-tomcat-7.0.32\\logs\\catalina." + today + ".log";
 }
 
-bool LineIsRecent(std::string_view line, const LogTimes& times) {
-  if (line.size() < times.today.size() || line.compare(0, times.today.size(), times.today) != 0) return false;
-  // A one-digit hour gets its leading zero in front; the 19th byte stays.
-  std::string stamp(line.substr(0, kStampLength));
-  if (stamp.size() > kHourColumn && stamp[kHourColumn] == ':') stamp.insert(kHourColumn - 1, 1, '0');
-  return stamp > times.threshold;
-}
-
-bool HasRecentLogActivity(const std::string& path, const LogTimes& times) {
+bool HasRecentLogActivity(const std::string& path, const LocalClock& clock) {
   if (!FileStatusExists(path)) return false;
   std::unique_ptr<std::FILE, FileCloser> file(OpenFile(path, "rb"));
   if (!file) return false;
   std::setvbuf(file.get(), nullptr, _IONBF, 0);  // whole blocks are read: no second copy
-  std::uint64_t position = 0;
-  if (!FileSize(file.get(), position)) return false;
 
-  // The block being read, followed by the first bytes of the block after it,
-  // so that a line starting near a block's end is seen whole.
-  std::vector<char> bytes;
-  bytes.reserve(kLargestBlock + kStampLength);
-  std::vector<char> following;
-  std::size_t blockSize = kFirstBlock;
-  while (position > 0) {
-    const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(blockSize, position));
-    position -= length;
-    blockSize = std::min(blockSize * 2, kLargestBlock);
-    bytes.resize(length);
-    if (!SeekFile(file.get(), position) || std::fread(bytes.data(), 1, length, file.get()) != length) return false;
-    bytes.insert(bytes.end(), following.begin(), following.end());
-
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    const char* const blockEnd = begin + length;
-    if (position == 0 && LineIsRecent(LineAt(begin, end), times)) return true;
-    for (const char* newline = begin; (newline = static_cast<const char*>(
-                                           std::memchr(newline, '\n', static_cast<std::size_t>(blockEnd - newline))));) {
-      ++newline;
-      if (newline < end && LineIsRecent(LineAt(newline, end), times)) return true;
+  // The start of a line begun in the block before (at most kLogLineLimit
+  // bytes: a longer one ends the reading), then the block read.
+  std::vector<char> buffer(kLogLineLimit + kBlockBytes);
+  char* const bytes = buffer.data();
+  std::size_t carried = 0;
+  LatestStamp latest;
+  for (;;) {
+    // Today's date is asked anew for every block: its lines are read after it.
+    const std::string today = LogTimesAt(clock()).today;
+    // A read error ends the reading as the end of the file does.
+    const std::size_t read = std::fread(bytes + carried, 1, kBlockBytes, file.get());
+    if (read == 0) {
+      latest.TakeIfToday(bytes, carried, today);  // a last line without '\n'
+      break;
     }
-    following.assign(begin, begin + std::min(bytes.size(), kStampLength));
+    const std::size_t size = carried + read;
+    std::size_t start = 0;
+    bool tooLong = false;
+    ForEachNewline(bytes, size, [&](std::size_t newline) {
+      const std::size_t length = newline + 1 - start;
+      latest.TakeIfToday(bytes + start, length, today);
+      tooLong = !LineFits(bytes + start, length);
+      start = newline + 1;
+      return !tooLong;
+    });
+    if (tooLong) break;
+    carried = size - start;
+    if (carried > kLogLineLimit) {
+      // Too long whatever ends it: its start counts, and the reading ends.
+      latest.TakeIfToday(bytes + start, carried, today);
+      break;
+    }
+    std::memmove(bytes, bytes + start, carried);
   }
-  return false;
+  if (latest.Text().empty()) return false;
+  return LogTimesAt(clock()).threshold < latest.Text();
 }

@@ -89,12 +89,11 @@ void TrimWatchedProcesses(ProcessPort& processes) {
   for (const char* name : kWatchedProcesses) TrimProcessWorkingSets(processes, name);
 }
 
-bool ServerIsIdle(const ProductSettings& settings, std::time_t now) {
-  const LogTimes times = LogTimesAt(now);
-  const std::string log = CatalinaLogPath(settings.GetAppSettingOrZero("", "Path"), times.today);
-  return !HasRecentLogActivity(log, times);
+bool ServerIsIdle(const ProductSettings& settings, const LocalClock& clock) {
+  const std::string log = CatalinaLogPath(settings.GetAppSettingOrZero("", "Path"), LogTimesAt(clock()).today);
+  return !HasRecentLogActivity(log, clock);
 }
 
-void CheckServerIdle(const ProductSettings& settings, ProcessPort& processes, std::time_t now) {
-  if (ServerIsIdle(settings, now)) TrimWatchedProcesses(processes);
+void CheckServerIdle(const ProductSettings& settings, ProcessPort& processes, const LocalClock& clock) {
+  if (ServerIsIdle(settings, clock)) TrimWatchedProcesses(processes);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "image_base_name.h"
+#include "log_activity.h"
 #include "process_port.h"
 #include "product_settings.h"
 
@@ -40,7 +41,7 @@ void TrimWatchedProcesses(ProcessPort& processes);
 
 // True when today's Catalina log below the install folder (Path, "0" when
 // unset) shows no recent activity.
-bool ServerIsIdle(const ProductSettings& settings, std::time_t now);
+bool ServerIsIdle(const ProductSettings& settings, const LocalClock& clock);
 
 // Trims both processes when the server is idle.
-void CheckServerIdle(const ProductSettings& settings, ProcessPort& processes, std::time_t now);
+void CheckServerIdle(const ProductSettings& settings, ProcessPort& processes, const LocalClock& clock);

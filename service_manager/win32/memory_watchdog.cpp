@@ -65,7 +65,7 @@ void MemoryWatchdog::CheckServerIdle() {
   HWND owner = window.Handle();
   checking = checkThread.Start([this, owner] {
     try {
-      if (ServerIsIdle(settings, std::time(nullptr))) TrimServerProcesses(elevated, tasks, processes);
+      if (ServerIsIdle(settings, [] { return std::time(nullptr); })) TrimServerProcesses(elevated, tasks, processes);
     } catch (...) {
       // Out of memory in the scan: this check is skipped, the next one runs.
     }

@@ -48,27 +48,30 @@ class Watchdog : public ::testing::Test {
   }
   FakeProcesses processes = Server();
   std::time_t now = std::time(nullptr);
+  LocalClock Clock() const {
+    return [this] { return now; };
+  }
 };
 
 TEST_F(Watchdog, ActiveServerIsLeftAlone) {
   WriteTodaysLog(Stamp(now - 300) + " org.apache.catalina.core.StandardContext reload\n");
-  CheckServerIdle(settings, processes, now);
+  CheckServerIdle(settings, processes, Clock());
   EXPECT_TRUE(processes.opened.empty());
 }
 
 TEST_F(Watchdog, IdleServerHasBothProcessesTrimmedInOrder) {
   WriteTodaysLog(Stamp(now - 3600) + " org.apache.catalina.startup.Catalina start\n");
-  CheckServerIdle(settings, processes, now);
+  CheckServerIdle(settings, processes, Clock());
   EXPECT_EQ(processes.trimmed, kBoth);
   EXPECT_TRUE(processes.open.empty()) << "every process closed again";
 }
 
 TEST_F(Watchdog, MissingLogOrUnsetPathCountsAsIdle) {
-  CheckServerIdle(settings, processes, now);
+  CheckServerIdle(settings, processes, Clock());
   EXPECT_EQ(processes.trimmed, kBoth);
   FakeRegistry empty;
   FakeProcesses other = Server();
-  CheckServerIdle(ProductSettings(empty, ServiceManagerConstants()), other, now);
+  CheckServerIdle(ProductSettings(empty, ServiceManagerConstants()), other, Clock());
   EXPECT_EQ(other.trimmed, kBoth);
 }
 
