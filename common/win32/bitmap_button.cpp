@@ -11,6 +11,9 @@
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
+// Posted to the button itself when it got the focus without becoming the
+// default; only its subclass sees it.
+constexpr UINT kTakeDefaultMessage = WM_APP + 0x2B0;
 
 // The disabled look: luminance, lifted towards white so it reads as inactive.
 ArtImage Greyed(ArtImage image) {
@@ -21,6 +24,21 @@ ArtImage Greyed(ArtImage image) {
   }
   return image;
 }
+
+bool IsDialogWindow(HWND window) {
+  constexpr ULONG_PTR kDialogClassAtom = 0x8002;  // "#32770"
+  return window && GetClassLongPtrW(window, GCW_ATOM) == kDialogClassAtom;
+}
+
+// The control of `dialog` (a direct child) whose id Enter sends when no
+// push button has the focus; null for none or no dialog.
+HWND DefaultIdControl(HWND dialog) {
+  if (!dialog) return nullptr;
+  const LRESULT defaultId = SendMessageW(dialog, DM_GETDEFID, 0, 0);
+  return HIWORD(defaultId) == DC_HASDEFID ? GetDlgItem(dialog, LOWORD(defaultId)) : nullptr;
+}
+
+bool AnswersAs(HWND control, LRESULT codes) { return (SendMessageW(control, WM_GETDLGCODE, 0, 0) & codes) != 0; }
 
 std::wstring ButtonText(HWND button) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(button)) + 1, L'\0');
@@ -47,6 +65,7 @@ bool BitmapButton::Attach(HWND dialog, int id) {
   button = control;
   hot = false;
   LONG_PTR style = GetWindowLongPtrW(button, GWL_STYLE);
+  isDefault = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
   style = (style & ~static_cast<LONG_PTR>(BS_TYPEMASK)) | BS_OWNERDRAW;
   SetWindowLongPtrW(button, GWL_STYLE, style);
   AttachDrawer(button);
@@ -81,11 +100,37 @@ void BitmapButton::SetShield(bool shown) {
 }
 
 // The button's own messages first: the hot look follows the mouse, a changed
-// visual style is reopened, and the face is painted only once, in DrawItem.
+// visual style is reopened, the face is painted only once, in DrawItem, and
+// the dialog manager sees a push button. An owner-drawn button would
+// otherwise answer WM_GETDLGCODE as no push button at all, so that Enter on
+// it pressed the dialog's default button, and BM_SETSTYLE would replace its
+// owner-drawn type. Space needs nothing here: the system's button presses
+// any button on key down and clicks it on key up.
 LRESULT CALLBACK BitmapButton::TrackMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                           DWORD_PTR self) {
   auto* owner = reinterpret_cast<BitmapButton*>(self);
   switch (message) {
+    case WM_GETDLGCODE:
+      return DLGC_BUTTON | (owner->isDefault ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    case BM_SETSTYLE:
+      owner->SetButtonStyle(wParam, lParam != FALSE);
+      return 0;
+    case WM_SYSCOLORCHANGE:
+      InvalidateRect(window, nullptr, TRUE);
+      break;
+    case WM_SETFOCUS:
+      // A push button with the focus is the default one: the dialog manager
+      // moves the default when it moves the focus itself (Tab), but not when
+      // the focus arrives otherwise (a click, the first focus of a dialog).
+      // Asked once the focus change is complete.
+      PostMessageW(window, kTakeDefaultMessage, 0, 0);
+      break;
+    case kTakeDefaultMessage:
+      owner->TakeDefault();
+      return 0;
+    case WM_KILLFOCUS:
+      owner->GiveBackDefault(reinterpret_cast<HWND>(wParam));
+      break;
     case WM_MOUSEMOVE:
       if (!owner->hot) {
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
@@ -113,6 +158,45 @@ LRESULT CALLBACK BitmapButton::TrackMouse(HWND window, UINT message, WPARAM wPar
   return DefSubclassProc(window, message, wParam, lParam);
 }
 
+void BitmapButton::SetButtonStyle(WPARAM style, bool redraw) {
+  const bool nowDefault = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  if (nowDefault == isDefault) return;
+  isDefault = nowDefault;
+  if (redraw) InvalidateRect(button, nullptr, FALSE);
+}
+
+HWND BitmapButton::OuterDialog() const {
+  HWND outer = GetAncestor(button, GA_ROOT);
+  return outer != GetParent(button) && IsDialogWindow(outer) ? outer : nullptr;
+}
+
+void BitmapButton::TakeDefault() {
+  if (GetFocus() != button || !IsWindowEnabled(button)) return;
+  HWND parent = GetParent(button);
+  if (!isDefault && IsDialogWindow(parent))
+    SendMessageW(parent, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
+  // On a page (a dialog within a dialog) the dialog manager moves the
+  // default within the page only: the outer dialog's default button would
+  // keep its default look beside this one.
+  HWND outerDefault = DefaultIdControl(OuterDialog());
+  if (outerDefault && outerDefault != button && AnswersAs(outerDefault, DLGC_DEFPUSHBUTTON))
+    SendMessageW(outerDefault, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+}
+
+void BitmapButton::GiveBackDefault(HWND newFocus) {
+  // Leaving a page for a control of the outer dialog that is no push
+  // button: Enter presses the outer dialog's default button again, which
+  // shows it, and this one no longer looks as if Enter pressed it.
+  HWND outer = OuterDialog();
+  if (!isDefault || !outer || !newFocus || !IsChild(outer, newFocus) ||
+      AnswersAs(newFocus, DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
+    return;
+  HWND outerDefault = DefaultIdControl(outer);
+  if (outerDefault && outerDefault != button && AnswersAs(outerDefault, DLGC_UNDEFPUSHBUTTON))
+    SendMessageW(outerDefault, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  SetButtonStyle(BS_PUSHBUTTON, true);
+}
+
 void BitmapButton::SetHot(bool newHot) {
   if (hot == newHot) return;
   hot = newHot;
@@ -131,9 +215,7 @@ int BitmapButton::ThemeState(const DRAWITEMSTRUCT& item) const {
   if (item.itemState & ODS_DISABLED) return PBS_DISABLED;
   if (item.itemState & ODS_SELECTED) return PBS_PRESSED;
   if (hot) return PBS_HOT;
-  // An owner-drawn button cannot be the default button, so the focused one
-  // takes the default look, as a focused push button does.
-  if (item.itemState & ODS_FOCUS) return PBS_DEFAULTED;
+  if (isDefault) return PBS_DEFAULTED;
   return PBS_NORMAL;
 }
 
@@ -206,6 +288,11 @@ void BitmapButton::DrawItem(const DRAWITEMSTRUCT& item) {
     // The face first: the image's transparent pixels show it, and the frame
     // alone need not fill it.
     FillRect(dc, &frame, GetSysColorBrush(COLOR_BTNFACE));
+    if (isDefault) {
+      // The classic default button: a dark line around the raised edge.
+      FrameRect(dc, &frame, GetSysColorBrush(COLOR_WINDOWFRAME));
+      InflateRect(&frame, -1, -1);
+    }
     DrawFrameControl(dc, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
     InflateRect(&content, -margin, -MulDiv(2, WindowDpi(button), USER_DEFAULT_SCREEN_DPI));
     if (pressed) OffsetRect(&content, 1, 1);

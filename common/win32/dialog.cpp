@@ -42,6 +42,17 @@ bool ReturnsResultDirectly(UINT message) {
   }
 }
 
+struct ColourChange {
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+BOOL CALLBACK PassColourChange(HWND child, LPARAM change) {
+  const auto* passed = reinterpret_cast<const ColourChange*>(change);
+  SendMessageA(child, WM_SYSCOLORCHANGE, passed->wParam, passed->lParam);
+  return TRUE;
+}
+
 }  // namespace
 
 void DataExchange::Text(int id, std::string& value) {
@@ -233,6 +244,7 @@ INT_PTR Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
       const int code = HIWORD(wParam);
+      if (ForwardToPage(wParam, lParam)) return TRUE;
       if (id == IDOK && code == BN_CLICKED) {
         OnOKCommand();
         return TRUE;
@@ -254,6 +266,10 @@ INT_PTR Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       OnDestroy();
       return FALSE;
+    case WM_SYSCOLORCHANGE:
+      ForwardColourChange(wParam, lParam);
+      handled = OnMessage(message, wParam, lParam, &result);
+      break;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (OwnerDrawnControl* drawer = OwnerDrawnControl::FromWindow(item->hwndItem)) {
@@ -271,6 +287,27 @@ INT_PTR Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   if (ReturnsResultDirectly(message)) return static_cast<INT_PTR>(result);
   SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
   return TRUE;
+}
+
+bool Dialog::ForwardToPage(WPARAM wParam, LPARAM lParam) const {
+  // The keyboard interface of a dialog whose pages are dialogs of their own
+  // (DS_CONTROL) tells the outer dialog when Enter presses a page's button:
+  // the command belongs to the page that holds the button.
+  auto control = reinterpret_cast<HWND>(lParam);
+  if (!control || !IsWindow(control) || !IsChild(window, control)) return false;
+  HWND parent = GetParent(control);
+  constexpr ULONG_PTR kDialogClassAtom = 0x8002;  // "#32770"
+  if (parent == window || GetClassLongPtrA(parent, GCW_ATOM) != kDialogClassAtom) return false;
+  SendMessageA(parent, WM_COMMAND, wParam, lParam);
+  return true;
+}
+
+void Dialog::ForwardColourChange(WPARAM wParam, LPARAM lParam) const {
+  // The system tells only top-level windows; the common controls below learn
+  // of new system colours only from their window.
+  if (GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD) return;
+  ColourChange change{wParam, lParam};
+  EnumChildWindows(window, &PassColourChange, reinterpret_cast<LPARAM>(&change));
 }
 
 void Dialog::Detach() {

@@ -16,7 +16,11 @@
 // Create makes a modeless one that lives until Destroy or the destructor, and
 // whose keyboard navigation the Application message loop provides. OK and
 // Cancel end a modal dialog and only hide a modeless one. Owner-drawn
-// controls (BitmapButton) are drawn through WM_DRAWITEM by the dialog.
+// controls (BitmapButton) are drawn through WM_DRAWITEM by the dialog. A
+// command that reaches a dialog from a control of one of its pages (child
+// dialogs, such as tab pages) is passed to that page, and a top-level dialog
+// passes WM_SYSCOLORCHANGE on to all the windows below it before OnMessage
+// sees it.
 #pragma once
 
 #include <windows.h>
@@ -143,6 +147,11 @@ class Dialog {
  private:
   static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+  // A command from a control of a page (a child dialog) goes to that page;
+  // true when it went there.
+  bool ForwardToPage(WPARAM wParam, LPARAM lParam) const;
+  // WM_SYSCOLORCHANGE at a top-level dialog goes on to every window below it.
+  void ForwardColourChange(WPARAM wParam, LPARAM lParam) const;
   void Detach();
 
   int templateId;

@@ -4,6 +4,7 @@
 // WIN32_LEAN_AND_MEAN leaves out the COM types that GDI+ needs.
 #include <objidl.h>
 #include <gdiplus.h>
+#include <uxtheme.h>
 
 #include <vector>
 
@@ -119,7 +120,12 @@ void GifPicture::ShowFrame(UINT index) {
 }
 
 void GifPicture::DrawItem(const DRAWITEMSTRUCT& item) {
-  FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+  // The page's own background under the picture: the tab body's texture
+  // where a visual style gives the page one, its face colour otherwise, so
+  // the GIF's transparent pixels and the space around it show what is there.
+  RECT area = item.rcItem;
+  if (FAILED(DrawThemeParentBackground(control, item.hDC, &area)))
+    FillRect(item.hDC, &area, GetSysColorBrush(COLOR_BTNFACE));
   if (!image) return;
   GpGraphics* graphics = nullptr;
   if (GdipCreateFromHDC(item.hDC, &graphics) != Ok) return;

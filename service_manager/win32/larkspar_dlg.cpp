@@ -245,6 +245,10 @@ bool CLarksparDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case WM_SHOWWINDOW:
       OnShowWindow();
       return false;  // the default processing runs as well
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+      servicePanel.OnColoursChanged();
+      return false;
     default:
       if (message == taskbarCreatedMessage && message != 0) {
         KeepTrayIconTrying(trayIcon.Readd());

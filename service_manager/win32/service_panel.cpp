@@ -4,7 +4,6 @@
 #include "messages.h"
 #include "program_art.h"
 #include "resource.h"
-#include "service_display.h"
 
 namespace {
 
@@ -47,6 +46,20 @@ void ServicePanel::Attach() {
   postTo = window.Handle();
 }
 
+void ServicePanel::OnColoursChanged() {
+  // The pictures hold the old face colour: composed again, and the one shown
+  // handed to the control before the bitmap it shows now goes.
+  ScopedBitmap running = LoadStatusPicture(window.Handle(), IDB_RUNNING_PICTURE, IDB_RUNNING_PICTURE_2X);
+  ScopedBitmap stopped = LoadStatusPicture(window.Handle(), IDB_STOPPED_PICTURE, IDB_STOPPED_PICTURE_2X);
+  if (shownPicture != StatusPicture::Unchanged) {
+    HBITMAP picture = shownPicture == StatusPicture::Running ? running.Get() : stopped.Get();
+    SendDlgItemMessageA(window.Handle(), IDC_STATUS_PICTURE, STM_SETIMAGE, IMAGE_BITMAP,
+                        reinterpret_cast<LPARAM>(picture));
+  }
+  runningPicture = std::move(running);
+  stoppedPicture = std::move(stopped);
+}
+
 void ServicePanel::Detach() {
   {
     std::lock_guard<std::mutex> lock(mutex);
@@ -67,6 +80,7 @@ void ServicePanel::ShowServiceState(int code) {
   window.SetItemText(IDC_STATUS_TEXT, hooks.productName() + display->statusSuffix);
   ShowWindow(window.Item(IDC_STATUS_TEXT), SW_SHOW);
   if (display->picture != StatusPicture::Unchanged) {
+    shownPicture = display->picture;
     HBITMAP picture = display->picture == StatusPicture::Running ? runningPicture.Get() : stoppedPicture.Get();
     SendDlgItemMessageA(window.Handle(), IDC_STATUS_PICTURE, STM_SETIMAGE, IMAGE_BITMAP,
                         reinterpret_cast<LPARAM>(picture));

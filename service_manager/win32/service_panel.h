@@ -18,6 +18,7 @@
 #include "elevated_copy.h"
 #include "scoped_handle.h"
 #include "service_control_port.h"
+#include "service_display.h"
 #include "service_flows.h"
 
 class ServicePanel {
@@ -40,6 +41,9 @@ class ServicePanel {
   void Attach();
   // Before the window goes: a waiting flow ends without showing more.
   void Detach();
+  // The system's colours or visual style changed: the status pictures are
+  // composed again over the new face (the kit buttons redraw themselves).
+  void OnColoursChanged();
 
   void ShowServiceState(int code);
   // Show handler and status poll: running or stopped as the service reports.
@@ -67,6 +71,7 @@ class ServicePanel {
   BitmapButton stopButton;
   ScopedBitmap runningPicture;
   ScopedBitmap stoppedPicture;
+  StatusPicture shownPicture = StatusPicture::Unchanged;
 
   std::thread worker;
   std::mutex mutex;  // guards everything below

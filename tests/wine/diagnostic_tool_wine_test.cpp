@@ -19,6 +19,7 @@
 #include "product_settings.h"
 #include "proxy_fields.h"
 #include "proxy_settings.h"
+#include "keyboard_input.h"
 #include "running_program.h"
 #include "scoped_handle.h"
 #include "stand_in_control.h"
@@ -514,6 +515,72 @@ TEST_F(OrvaneProgram, LargeExtractionRunsWhileTheWindowAnswersAndClosingLeavesNo
     EXPECT_TRUE(EndsAsCompleteArchive(closed));
   }
   EXPECT_EQ(CountFiles(server.Folder(), "*.tmp"), 0);
+}
+
+COLORREF ScreenPixel(int x, int y) {
+  HDC screen = GetDC(nullptr);
+  const COLORREF colour = GetPixel(screen, x, y);
+  ReleaseDC(nullptr, screen);
+  return colour;
+}
+
+TEST_F(OrvaneProgram, BusyPictureLiesOnThePagesOwnBackground) {
+  StartServer();
+  SilentPort silent;  // the check waits for the test page while the picture shows
+  ASSERT_TRUE(stand_in::WriteWholeFile(
+      server.SystemConfigPath(), "[vellumo]\r\nlocalAddr=127.0.0.1\r\nlocalPort=" +
+                                     std::to_string(silent.Port()) + "\r\nproductName=P\r\n"));
+  // No animation file: the picture's place alone, where no box may show.
+  RunningProgram orvane = Start();
+  HWND dialog = orvane.Window(kCaption, 15000);
+  ASSERT_NE(dialog, nullptr);
+  Press(dialog, 1005);
+  ASSERT_TRUE(RunningProgram::WaitFor(30000, [&] {
+    return CheckLog(dialog).find(L"正在检测和服务器端的通讯状态...") != std::wstring::npos ? dialog : HWND{};
+  }));
+  HWND picture = Control(dialog, 1008);
+  ASSERT_TRUE(IsWindowVisible(picture));
+  Sleep(300);  // painted
+  RECT area{};
+  GetWindowRect(picture, &area);
+  // Each corner against the page just beside it, left and right (with a
+  // visual style the page shows the tab body's texture, not the face colour).
+  for (const int y : {area.top, area.bottom - 1}) {
+    EXPECT_EQ(ScreenPixel(area.left, y), ScreenPixel(area.left - 3, y)) << y;
+    EXPECT_EQ(ScreenPixel(area.right - 1, y), ScreenPixel(area.right + 2, y)) << y;
+  }
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(orvane.Ended(10000));
+}
+
+// The keyboard: Tab to "检测" on the check page and Enter runs the check, not
+// the main window's default "关闭"; the page's button is the default while
+// it has the focus.
+TEST_F(OrvaneProgram, EnterOnTheFocusedCheckButtonRunsTheCheckAndTheToolStaysOpen) {
+  RunningProgram orvane = Start();
+  HWND dialog = orvane.Window(kCaption, 15000);
+  ASSERT_NE(dialog, nullptr);
+  HWND detect = Control(dialog, 1005);
+  HWND close = GetDlgItem(dialog, IDOK);
+  const auto isDefault = [](HWND button) {
+    return (SendMessageA(button, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
+  };
+  ASSERT_TRUE(TabTo(dialog, 1005)) << "focus on " << GetDlgCtrlID(FocusedControl(dialog));
+  EXPECT_TRUE(isDefault(detect));
+  EXPECT_FALSE(isDefault(close));
+  // The focus on the check log: "关闭" is the default again.
+  SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Control(dialog, 1004)), TRUE);
+  EXPECT_FALSE(isDefault(detect));
+  EXPECT_TRUE(isDefault(close));
+
+  ASSERT_TRUE(TabTo(dialog, 1005));
+  PressKey(dialog, VK_RETURN);
+  ASSERT_TRUE(WaitForCheckEnd(dialog, 1, 30000)) << "no check ran";
+  EXPECT_EQ(Count(CheckLog(dialog), L"正在检测服务状态..."), 1);
+  EXPECT_FALSE(orvane.Ended(500)) << "Enter closed the tool";
+  EXPECT_TRUE(IsWindowVisible(dialog));
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(orvane.Ended(10000));
 }
 
 TEST_F(OrvaneProgram, SystemMenuAboutItemOpensTheAboutBox) {

@@ -1,6 +1,7 @@
 // The dialog layer against real dialogs under Wine: creation from a template,
 // data exchange, dispatch, timers, OK/Cancel, the message loop, the bitmap button.
 #include <windows.h>
+#include <commctrl.h>
 #include <uxtheme.h>
 
 #include <gtest/gtest.h>
@@ -301,7 +302,7 @@ void Redraw(HWND window) {
   PumpMessages(100);
 }
 
-class BitmapButtonDrawing : public ::testing::Test {
+class BitmapButtonInDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dialog.Create());
@@ -317,7 +318,7 @@ class BitmapButtonDrawing : public ::testing::Test {
   BitmapButton button;
 };
 
-TEST_F(BitmapButtonDrawing, ClassicShowsImageOnTheFaceAndGreysItWhenDisabled) {
+TEST_F(BitmapButtonInDialog, ClassicShowsImageOnTheFaceAndGreysItWhenDisabled) {
   // No visual style for this button: the classic look.
   SetWindowTheme(button.Handle(), L"", L"");
   SendMessageW(button.Handle(), WM_THEMECHANGED, 0, 0);
@@ -337,7 +338,7 @@ TEST_F(BitmapButtonDrawing, ClassicShowsImageOnTheFaceAndGreysItWhenDisabled) {
 }
 
 // Wine's prefixes have its light style active unless told otherwise.
-TEST_F(BitmapButtonDrawing, WithAVisualStyleDrawsTheImageOnceAndLightsUpUnderTheMouse) {
+TEST_F(BitmapButtonInDialog, WithAVisualStyleDrawsTheImageOnceAndLightsUpUnderTheMouse) {
   if (!IsThemeActive()) GTEST_SKIP() << "no visual style active";
   Redraw(button.Handle());
   const std::vector<COLORREF> normal = PixelsOf(button.Handle());
@@ -371,6 +372,77 @@ TEST_F(BitmapButtonDrawing, WithAVisualStyleDrawsTheImageOnceAndLightsUpUnderThe
   SetCursorPos(frame.right + 50, frame.bottom + 50);
   EXPECT_TRUE(looksNormalWithin(true)) << "the hot look stays";
   SetCursorPos(away.x, away.y);
+}
+
+// A key pressed on the focused control (the dialog when none has the focus),
+// as the keyboard delivers it: through the loop and the dialog manager.
+void PressKey(HWND dialog, WPARAM key) {
+  HWND target = GetFocus() ? GetFocus() : dialog;
+  PostMessageA(target, WM_KEYDOWN, key, 1);
+  PostMessageA(target, WM_KEYUP, key, 0xC0000001);
+  PumpMessages(50);
+}
+
+bool AnswersAsDefault(HWND button) {
+  return (SendMessageA(button, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
+}
+
+TEST_F(BitmapButtonInDialog, TabMakesItTheDefaultSoEnterAndSpacePressItAndTheDefaultMovesOn) {
+  HWND window = dialog.Handle();
+  RECT client;
+  GetClientRect(button.Handle(), &client);
+  // The middle of the top edge: the default look's frame, never the focus's.
+  const auto topEdge = [&] {
+    Redraw(button.Handle());
+    return PixelOf(button.Handle(), client.right / 2, 0);
+  };
+  SetForegroundWindow(window);
+  SendMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(dialog.Item(IDC_TEST_APPLY)), TRUE);
+  EXPECT_FALSE(button.IsDefault());
+  EXPECT_TRUE(AnswersAsDefault(dialog.Item(IDC_TEST_APPLY)));
+  const COLORREF plainEdge = topEdge();
+
+  PressKey(window, VK_TAB);
+  ASSERT_EQ(GetFocus(), button.Handle());
+  EXPECT_TRUE(button.IsDefault());
+  EXPECT_TRUE(AnswersAsDefault(button.Handle()));
+  EXPECT_FALSE(AnswersAsDefault(dialog.Item(IDC_TEST_APPLY)));
+  EXPECT_FALSE(AnswersAsDefault(dialog.Item(IDOK)));
+  EXPECT_EQ(GetWindowLongPtrA(button.Handle(), GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW) << "still drawn here";
+  EXPECT_NE(topEdge(), plainEdge) << "no default look";
+
+  dialog.events.clear();
+  PressKey(window, VK_RETURN);
+  PressKey(window, VK_SPACE);
+  EXPECT_EQ(dialog.events, (std::vector<std::string>{"command 204 0", "command 204 0"}));
+  EXPECT_TRUE(IsWindowVisible(window)) << "Enter pressed the button, not OK";
+
+  // On to Cancel, a standard push button: it takes the default from the kit's button.
+  PressKey(window, VK_TAB);
+  ASSERT_EQ(GetFocus(), dialog.Item(IDOK));
+  PressKey(window, VK_TAB);
+  ASSERT_EQ(GetFocus(), dialog.Item(IDCANCEL));
+  EXPECT_FALSE(button.IsDefault());
+  EXPECT_TRUE(AnswersAsDefault(dialog.Item(IDCANCEL)));
+  EXPECT_EQ(topEdge(), plainEdge);
+}
+
+LRESULT CALLBACK CountColourChanges(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR count) {
+  if (message == WM_SYSCOLORCHANGE) ++*reinterpret_cast<int*>(count);
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// The common controls learn of new system colours only from their window.
+TEST(ModelessDialog, PassesSystemColourChangesToItsControls) {
+  ProbeDialog dialog;
+  ASSERT_TRUE(dialog.Create());
+  int changesSeen = 0;
+  for (int id : {IDC_TEST_EDIT, IDC_TEST_CHECK})
+    SetWindowSubclass(dialog.Item(id), &CountColourChanges, 1, reinterpret_cast<DWORD_PTR>(&changesSeen));
+  SendMessageA(dialog.Handle(), WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_EQ(changesSeen, 2);
+  for (int id : {IDC_TEST_EDIT, IDC_TEST_CHECK}) RemoveWindowSubclass(dialog.Item(id), &CountColourChanges, 1);
 }
 
 // The art as windres stores it (32-bit with alpha), at each scale: the

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dlg_web_page.h"
@@ -161,6 +162,18 @@ TEST_F(FormWindowTest, PreloadedWindowsAreHiddenAndHostTheBrowserControl) {
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(ClassOf(host), "AtlAxWin");
   EXPECT_NE(GetWindow(host, GW_CHILD), nullptr);  // the control's own window
+  // The service manager's icon, at the sizes the system uses.
+  for (const auto& [kind, side] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
+    const auto icon = reinterpret_cast<HICON>(SendMessageA(entry, WM_GETICON, kind, 0));
+    ASSERT_NE(icon, nullptr) << kind;
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP colour{};
+    GetObjectA(info.hbmColor, sizeof colour, &colour);
+    EXPECT_EQ(colour.bmWidth, GetSystemMetrics(side)) << kind;
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+  }
 
   windows->PreloadFormWindows();  // reloads: the same two windows
   EXPECT_EQ(HandleOf(windows->WebPageWindow()), entry);

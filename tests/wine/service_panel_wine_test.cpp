@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "keyboard_input.h"
 #include "service_manager_program.h"
 #include "stand_in_control.h"
 #include "wine_test_support.h"
@@ -102,6 +103,25 @@ TEST_F(ManagerWithService, ButtonsStartAndStopTheServiceAndTheDisplayFollows) {
   EXPECT_TRUE(Enabled(1008));
   EXPECT_FALSE(Enabled(1009));
   EXPECT_EQ(Picture(), stoppedPicture);
+}
+
+// The keyboard: Enter on the focused kit button starts or stops the service
+// instead of hiding the window (the dialog's default command).
+TEST_F(ManagerWithService, EnterOnTheFocusedButtonStartsAndStopsTheServiceAndTheWindowStays) {
+  Install();
+  StartManager();
+  ASSERT_TRUE(ShowsStatus("服务已停止。"));
+  ASSERT_TRUE(TabTo(window, 1008)) << "focus on " << GetDlgCtrlID(FocusedControl(window));
+  PressKey(window, VK_RETURN);
+  ASSERT_TRUE(ShowsStatus("服务已启动。")) << Status();
+  EXPECT_EQ(server->QueryState(), static_cast<DWORD>(SERVICE_RUNNING));
+  EXPECT_TRUE(IsWindowVisible(window));
+
+  ASSERT_TRUE(TabTo(window, 1009)) << "focus on " << GetDlgCtrlID(FocusedControl(window));
+  PressKey(window, VK_RETURN);
+  ASSERT_TRUE(ShowsStatus("服务已停止。")) << Status();
+  EXPECT_TRUE(server->WaitForState(SERVICE_STOPPED, 5000));
+  EXPECT_TRUE(IsWindowVisible(window));
 }
 
 TEST_F(ManagerWithService, PollShowsAServiceStartedElsewhereAndARefusedStopFails) {

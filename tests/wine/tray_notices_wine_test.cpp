@@ -1,7 +1,8 @@
 // The main window's tray notices when worker threads show them: the window is
 // made hidden in the test process over a scratch installation, notices come
 // from two workers and the window thread at once, and the history the
-// balloon shows is read on the window thread.
+// balloon shows is read on the window thread. The same window follows a
+// change of the system's colours.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -219,6 +220,50 @@ TEST_F(TrayNoticesFromThreads, NoticesAfterTheWindowIsDestroyedAreDropped) {
   PumpMessages();
   EXPECT_EQ(dialog->NoticeText(), atDestroy);
   for (const std::string& line : Lines(atDestroy)) EXPECT_TRUE(line == "T:before" || line == "T:racing") << line;
+}
+
+// The main window's colours: its status picture is laid over the window's
+// face, so a new face colour (a switch to high contrast) must reach it.
+class MainWindowColours : public TrayNoticesFromThreads {};
+
+COLORREF PixelOf(HWND window, int x, int y) {
+  UpdateWindow(window);
+  HDC dc = GetDC(window);
+  const COLORREF colour = GetPixel(dc, x, y);
+  ReleaseDC(window, dc);
+  return colour;
+}
+
+// The system's face colour for a while; the one before is put back.
+class FaceColour {
+ public:
+  explicit FaceColour(COLORREF colour) : previous(GetSysColor(COLOR_3DFACE)) { Set(colour); }
+  ~FaceColour() { Set(previous); }
+  FaceColour(const FaceColour&) = delete;
+  FaceColour& operator=(const FaceColour&) = delete;
+
+ private:
+  static void Set(COLORREF colour) {
+    const int element = COLOR_3DFACE;
+    SetSysColors(1, &element, &colour);
+    PumpMessages();
+  }
+  COLORREF previous;
+};
+
+TEST_F(MainWindowColours, StatusPictureTakesANewFaceColourAtOnce) {
+  dialog->SetShown(true);
+  PumpMessages();
+  HWND picture = GetDlgItem(dialog->Handle(), 1010);
+  ASSERT_NE(SendMessageA(picture, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+  // The picture's corner is transparent: it shows the face.
+  EXPECT_EQ(PixelOf(picture, 0, 0), GetSysColor(COLOR_3DFACE));
+  const COLORREF contrast = RGB(0, 96, 160);
+  {
+    FaceColour changed(contrast);
+    EXPECT_EQ(PixelOf(picture, 0, 0), contrast);
+  }
+  EXPECT_EQ(PixelOf(picture, 0, 0), GetSysColor(COLOR_3DFACE));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "dlg_web_page.h"
 
 #include "form_window_place.h"
+#include "program_art.h"
 #include "resource.h"
 #include "window_dpi.h"
 
@@ -37,7 +38,11 @@ void PlaceOnTop(HWND window) {
 }  // namespace
 
 CDlgWebPage::CDlgWebPage(FormWindows& owner, NoticeFunction showTrayNotice)
-    : Dialog(IDD_WEB_PAGE), owner(owner), showTrayNotice(std::move(showTrayNotice)) {}
+    : Dialog(IDD_WEB_PAGE),
+      owner(owner),
+      showTrayNotice(std::move(showTrayNotice)),
+      bigIcon(LoadProgramIcon(IDI_RUNNING, IconSize::Large)),
+      smallIcon(LoadProgramIcon(IDI_RUNNING, IconSize::Small)) {}
 
 // The window goes before the members its handlers use.
 CDlgWebPage::~CDlgWebPage() { Destroy(); }
@@ -46,6 +51,13 @@ bool CDlgWebPage::CreateHidden() { return CExplorer2::EnableControlHosting() && 
 
 void CDlgWebPage::DoDataExchange(DataExchange& exchange) {
   if (!exchange.Saving()) browser.Attach(Item(IDC_BROWSER), this);
+}
+
+bool CDlgWebPage::OnInitDialog() {
+  Dialog::OnInitDialog();
+  SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon.Get()));
+  SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.Get()));
+  return true;
 }
 
 void CDlgWebPage::ShowFormWindow(bool show) { Show(show ? SW_SHOWNORMAL : SW_HIDE); }

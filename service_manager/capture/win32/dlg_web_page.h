@@ -14,6 +14,7 @@
 #include "form_page.h"
 #include "form_windows.h"
 #include "html_document.h"
+#include "scoped_handle.h"
 
 class CDlgWebPage final : public Dialog, public FormWindow, private FormPageWindow, private BrowserEvents {
  public:
@@ -36,6 +37,7 @@ class CDlgWebPage final : public Dialog, public FormWindow, private FormPageWind
 
  protected:
   void DoDataExchange(DataExchange& exchange) override;
+  bool OnInitDialog() override;
   void OnOKCommand() override {}  // Enter does nothing
   // Hides the window and has the owner destroy it at its next timer 3.
   void OnOK() override;
@@ -62,6 +64,9 @@ class CDlgWebPage final : public Dialog, public FormWindow, private FormPageWind
 
   FormWindows& owner;
   NoticeFunction showTrayNotice;
+  // The service manager's icon (142) in the title bar and the task switcher.
+  ScopedIcon bigIcon;
+  ScopedIcon smallIcon;
   CExplorer2 browser;
   HtmlDocument document{browser};
   FormPage page{document, *this};
