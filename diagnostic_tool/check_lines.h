@@ -8,6 +8,9 @@
 // Written after each check.
 inline constexpr char kSeparatorLine[] = "===========================";
 
+// What a screen reader calls the check log, which has no label of its own.
+inline constexpr char kCheckLogName[] = "检测日志";
+
 // "http://" + address + [":" + port] + "/vellumo/html/testcon.jsp"; the port
 // is left out when it is exactly "80".
 std::string BuildTestUrl(const std::string& localAddr, const std::string& localPort);

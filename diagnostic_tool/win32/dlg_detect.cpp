@@ -1,6 +1,7 @@
 // The check page: starts one check at a time and shows what it reports.
 #include "dlg_detect.h"
 
+#include "check_lines.h"
 #include "check_thread.h"
 #include "resource.h"
 
@@ -15,6 +16,7 @@ bool CDlgDetect::OnInitDialog() {
   detectButton.Attach(Handle(), IDC_DETECT);
   detectButton.SetBitmap(IDB_DETECT_BUTTON, IDB_DETECT_BUTTON_2X);
   busyPicture.Attach(Handle(), IDC_BUSY_PICTURE);
+  accessibleNames.Name(Item(IDC_CHECK_LOG), kCheckLogName);
   return true;
 }
 
@@ -100,4 +102,5 @@ void CDlgDetect::OnDestroy() {
   if (events) events->Detach();
   events.reset();
   busyPicture.Unload();
+  accessibleNames.Clear();
 }

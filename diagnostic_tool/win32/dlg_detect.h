@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "accessible_names.h"
 #include "bitmap_button.h"
 #include "check_events.h"
 #include "dialog.h"
@@ -49,4 +50,5 @@ class CDlgDetect : public Dialog {
   std::shared_ptr<CheckEventQueue> events;  // of the running check, if any
   BitmapButton detectButton;
   GifPicture busyPicture;
+  AccessibleNames accessibleNames;
 };

@@ -4,6 +4,7 @@
 #include "about_dlg.h"
 #include "application.h"
 #include "browser_proxy.h"
+#include "edit_names.h"
 #include "proxy_settings.h"
 #include "program_art.h"
 #include "resource.h"
@@ -36,6 +37,13 @@ void WidenToTextAndShield(HWND button) {
   SetWindowPos(button, nullptr, place.right - needed, place.top, needed, place.bottom - place.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
+// The edits by row (http, https, socks) and column (address, port, user
+// name, password), as the dialog lays them out.
+constexpr int kProxyEdits[kProxyEditRows][kProxyEditColumns] = {
+    {IDC_HTTP_HOST, IDC_HTTP_PORT, IDC_HTTP_USER, IDC_HTTP_PASSWORD},
+    {IDC_HTTPS_HOST, IDC_HTTPS_PORT, IDC_HTTPS_USER, IDC_HTTPS_PASSWORD},
+    {IDC_SOCKS_HOST, IDC_SOCKS_PORT, IDC_SOCKS_USER, IDC_SOCKS_PASSWORD},
+};
 
 }  // namespace
 
@@ -66,6 +74,7 @@ bool CQuenloDlg::OnInitDialog() {
   AppendSystemMenuItem(IDM_ABOUTBOX, LoadResourceString(IDS_ABOUTBOX));
   SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.IsValid() ? smallIcon.Get() : m_hIcon));
+  NameProxyEdits();
 
   if (m_bLoadedFromBrowser) {
     // User names and passwords are not taken from system.config here.
@@ -90,6 +99,14 @@ void CQuenloDlg::ShowSaveShield() {
   saveButton.SetShield(true);
   WidenToTextAndShield(saveButton.Handle());
 }
+
+void CQuenloDlg::NameProxyEdits() {
+  for (int row = 0; row < kProxyEditRows; ++row)
+    for (int column = 0; column < kProxyEditColumns; ++column)
+      accessibleNames.Name(Item(kProxyEdits[row][column]), ProxyEditName(row, column));
+}
+
+void CQuenloDlg::OnDestroy() { accessibleNames.Clear(); }
 
 bool CQuenloDlg::LoadBrowserProxy() {
   // What the user typed is the field set: user names and passwords in the

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "accessible_names.h"
 #include "bitmap_button.h"
 #include "dialog.h"
 #include "product_settings.h"
@@ -32,12 +33,14 @@ class CQuenloDlg : public Dialog, public ProxyFields {
   bool OnInitDialog() override;
   bool OnCommand(int id, int notifyCode, HWND control) override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  void OnDestroy() override;
 
  private:
   void OnUseProxy();
   void OnResetToBrowser();
   void OnSaveAndTest();
   void ShowMessage(const std::string& text) const;
+  void NameProxyEdits();
   // The shield on "保存并测试" while saving needs administrator rights.
   void ShowSaveShield();
 
@@ -46,6 +49,7 @@ class CQuenloDlg : public Dialog, public ProxyFields {
   Win32Registry registry;
   ProductSettings settings;
   Win32WinHttp http;
+  AccessibleNames accessibleNames;
   Win32ElevatedSave elevation;
   BitmapButton saveButton;  // takes over "保存并测试" only to show the shield
 };

@@ -6,13 +6,19 @@
 #include <aclapi.h>
 #include <sddl.h>
 
+#include <oleacc.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "accessible_names.h"
 #include "browser_proxy.h"
 #include "debug_file.h"
+#include "edit_names.h"
 #include "elevated_save.h"
 #include "local_service_test.h"
 #include "loopback_server.h"
@@ -325,6 +331,78 @@ TEST_F(QuenloProgram, SaveAndTestWritesTheKeysAndShowsTheTestPage) {
   EXPECT_NE(output.find("Status code:[200]"), std::string::npos) << output;
   EXPECT_EQ(output.find("pw-secret"), std::string::npos);
   EXPECT_EQ(output.find("sockspw"), std::string::npos);
+}
+
+// The name a screen reader hears for `control` (of any process); empty when
+// the system gives none.
+std::wstring AccessibleName(HWND control) {
+  IAccessible* accessible = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&accessible))))
+    return L"";
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  std::wstring text;
+  if (SUCCEEDED(accessible->get_accName(self, &name)) && name) text = name;
+  SysFreeString(name);
+  accessible->Release();
+  return text;
+}
+
+// Whether this system keeps accessible names given through the annotation
+// service: Wine has the service, but it sets nothing.
+bool SystemKeepsAccessibleNames() {
+  HWND probe = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  AccessibleNames names;
+  const bool kept = names.Name(probe, "probe") && AccessibleName(probe) == L"probe";
+  names.Clear();
+  DestroyWindow(probe);
+  return kept;
+}
+
+std::wstring Wide(const std::string& ansi) {
+  std::wstring wide(ansi.size(), L'\0');
+  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
+                                                           wide.data(), static_cast<int>(wide.size()))));
+  return wide;
+}
+
+// The static texts of `dialog`, in the order of its template.
+std::vector<std::wstring> LabelTexts(HWND dialog) {
+  std::vector<std::wstring> labels;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    char className[32] = {};
+    GetClassNameA(child, className, sizeof className);
+    if (lstrcmpiA(className, "Static") == 0) labels.push_back(RunningQuenlo::WindowTextW(child));
+  }
+  return labels;
+}
+
+// Each of the twelve edits is named by its row and its column's header, as
+// the dialog shows them, and nothing the dialog shows changes for it.
+TEST_F(QuenloProgram, EditsAreNamedByRowAndColumnHeaderAndShowNothingNew) {
+  WriteConfig(stand_in::PickFreePort());
+  RunningQuenlo quenlo("", folder.File("quenlo-output.txt"));
+  HWND dialog = quenlo.Dialog(15000);
+  ASSERT_NE(dialog, nullptr);
+  const std::vector<std::wstring> labels = LabelTexts(dialog);
+  ASSERT_EQ(labels, (std::vector<std::wstring>{L"地址:", L"端口:", L"用户名:", L"密码:", L"http", L"https", L"socks"}));
+  const bool keepsNames = SystemKeepsAccessibleNames();
+  for (int row = 0; row < kProxyEditRows; ++row) {
+    for (int column = 0; column < kProxyEditColumns; ++column) {
+      const std::wstring header = labels[static_cast<std::size_t>(column)];
+      const std::wstring expected = labels[static_cast<std::size_t>(4 + row)] + L" " + header.substr(0, header.size() - 1);
+      EXPECT_EQ(Wide(ProxyEditName(row, column)), expected) << row << "," << column;
+      HWND edit = GetDlgItem(dialog, 1000 + 4 * row + column);
+      EXPECT_EQ(RunningQuenlo::WindowTextW(edit), L"") << "the name is not the edit's text";
+      if (keepsNames) EXPECT_EQ(AccessibleName(edit), expected) << row << "," << column;
+    }
+  }
+  if (!keepsNames) std::printf("note: this system keeps no accessible names (Wine): the names were not read back\n");
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(quenlo.Ended(10000));
 }
 
 TEST_F(QuenloProgram, LocalServiceDownShowsItCannotBeReachedAndEnterSavesNothing) {
