@@ -3,8 +3,6 @@
 
 #include "capture_block.h"
 
-std::string CaptureBlockName(int sender) { return "LarksparMenoShare" + std::to_string(sender); }
-
 long ToolbarChannel::OnToolbarMessage(ToolbarMessage message, int sender) {
   // A failure inside the handling (no memory for a huge block or reply) ends
   // it silently; the toolbar gets its answer all the same.

@@ -9,21 +9,7 @@
 #include "form_windows.h"
 #include "product_settings.h"
 #include "shared_memory_port.h"
-
-// The window messages' numbers (WM_USER + 10 ... + 18).
-enum class ToolbarMessage : unsigned {
-  PageAutosave = 0x040A,
-  PageOpen = 0x040C,
-  OpenAddRecord = 0x040F,
-  SessionRefresh = 0x0411,
-  SessionClear = 0x0412,
-};
-
-// What a toolbar message returns, in every case.
-inline constexpr long kToolbarMessageResult = 1;
-
-// "LarksparMenoShare" + the sender number as a signed decimal.
-std::string CaptureBlockName(int sender);
+#include "toolbar_messages.h"
 
 // What the channel needs from the main window.
 class ToolbarChannelHost {
