@@ -23,6 +23,7 @@ bool Win32ChannelSender::FindServiceManagerWindow(const std::string& title) {
 SectionResult Win32ChannelSender::CreateSection(const std::string& name, std::string_view block,
                                                 std::uint32_t& error) {
   const unsigned long long size = block.size() + 1ull;
+  SetLastError(ERROR_SUCCESS);  // what tells an existing section from a new one
   ScopedKernelHandle created(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
                                                 static_cast<DWORD>(size >> 32), static_cast<DWORD>(size),
                                                 name.c_str()));

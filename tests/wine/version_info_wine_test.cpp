@@ -79,6 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
 #ifdef ORVANE_SETUP_EXE
         Program{ORVANE_SETUP_EXE, "OrvaneSetup.exe", "诊断程序"},
 #endif
+#ifdef VELLUMO_CAPTURE_HOST_EXE
+        Program{VELLUMO_CAPTURE_HOST_EXE, "VellumoCaptureHost.exe", "Vellumo工具条网页保存助手"},
+#endif
         Program{QUENLO_SETUP_EXE, "QuenloSetup.exe", "代理服务器设置"}),
     [](const auto& info) {
       std::string name = info.param.fileName;
