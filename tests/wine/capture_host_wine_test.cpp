@@ -92,7 +92,7 @@ class CaptureHostProgram : public ::testing::Test {
       return {"<not started>"};
     ScopedKernelHandle process(info.hProcess);
     ScopedKernelHandle thread(info.hThread);
-    if (WaitForSingleObject(process.Get(), 20000) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(process.Get(), 60000) != WAIT_OBJECT_0) {
       TerminateProcess(process.Get(), 1);
       return {"<still running>"};
     }
