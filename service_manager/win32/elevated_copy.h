@@ -4,17 +4,18 @@
 
 #include <windows.h>
 
-#include "dialog.h"
 #include "elevated_copy_port.h"
 
 class Win32ElevatedCopy final : public ElevatedCopyPort {
  public:
-  // `owner` is the window the prompt belongs to.
-  explicit Win32ElevatedCopy(Dialog& owner) : owner(owner) {}
+  // `owner` is the window the prompt belongs to (null: none). It is kept as
+  // a handle, not as the window object: a copy still waited for when the
+  // window goes must not reach into freed memory.
+  explicit Win32ElevatedCopy(HWND owner) : owner(owner) {}
   std::optional<unsigned long> RunElevatedCopy(const std::string& parameters) override;
 
  private:
-  Dialog& owner;
+  HWND owner;
 };
 
 // True when the process runs with its full administrator rights (elevated);

@@ -76,7 +76,7 @@ bool CLarksparDlg::OnInitDialog() {
   KeepTrayIconTrying(trayIcon.Add(Handle(), WM_TRAY_NOTIFY, smallIcon.Get(), TrayTip(trayTip)));
   WindowMessageFilter messageFilter(Handle());
   AllowOuterMessages(messageFilter, taskbarCreatedMessage);
-  UpdateTrayStatus(serviceControl.QueryServiceRunning(GetAppServiceName()));
+  UpdateTrayStatus(serviceControl->QueryServiceRunning(GetAppServiceName()));
 
   if (RunsServiceTimers(settings.ReadWebpageConfig("stype"))) {
     SetTimer(kTimerServicePoll, kStatusPollMilliseconds);

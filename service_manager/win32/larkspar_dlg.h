@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -81,7 +82,8 @@ class CLarksparDlg final : public Dialog {
   std::string GetAppServiceName() const;
 
   Win32Registry registry;
-  Win32ServiceControl serviceControl;
+  // Shared with the service flows' worker, which may outlive the window.
+  std::shared_ptr<Win32ServiceControl> serviceControl = std::make_shared<Win32ServiceControl>();
   ProductSettings settings;
   ScopedIcon windowIcon;   // icon 142, big
   ScopedIcon smallIcon;    // icon 142, small: window caption and tray

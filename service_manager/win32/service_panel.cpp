@@ -1,6 +1,7 @@
 // Service panel: state display and the start and stop flows' worker.
 #include "service_panel.h"
 
+#include "elevated_copy.h"
 #include "messages.h"
 #include "program_art.h"
 #include "resource.h"
@@ -20,11 +21,10 @@ ScopedBitmap LoadStatusPicture(HWND window, int id, int doubledId) {
 
 }  // namespace
 
-ServicePanel::ServicePanel(Dialog& window, ServiceControlPort& services, HICON runningIcon, HICON stoppedIcon,
-                           Hooks hooks)
+ServicePanel::ServicePanel(Dialog& window, std::shared_ptr<ServiceControlPort> services, HICON runningIcon,
+                           HICON stoppedIcon, Hooks hooks)
     : window(window),
-      services(services),
-      elevatedCopy(window),
+      services(std::move(services)),
       runningIcon(runningIcon),
       stoppedIcon(stoppedIcon),
       hooks(std::move(hooks)) {}
@@ -42,8 +42,9 @@ void ServicePanel::Attach() {
   stopButton.SetShield(shield);
   runningPicture = LoadStatusPicture(window.Handle(), IDB_RUNNING_PICTURE, IDB_RUNNING_PICTURE_2X);
   stoppedPicture = LoadStatusPicture(window.Handle(), IDB_STOPPED_PICTURE, IDB_STOPPED_PICTURE_2X);
-  std::lock_guard<std::mutex> lock(mutex);
-  postTo = window.Handle();
+  // A message posted to a window that has gone meanwhile is dropped.
+  flows = std::make_unique<ServiceFlowWorker>(
+      [handle = window.Handle()] { PostMessageA(handle, WM_SERVICE_FLOW_STATE, 0, 0); });
 }
 
 void ServicePanel::OnColoursChanged() {
@@ -61,13 +62,7 @@ void ServicePanel::OnColoursChanged() {
 }
 
 void ServicePanel::Detach() {
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    cancelled = true;
-    postTo = nullptr;
-  }
-  cancelSignal.notify_all();
-  if (worker.joinable()) worker.join();
+  if (flows) flows->Abandon();
 }
 
 void ServicePanel::ShowServiceState(int code) {
@@ -92,56 +87,22 @@ void ServicePanel::ShowServiceState(int code) {
 
 void ServicePanel::ShowQueriedState() {
   if (FlowUnderWay()) return;
-  ShowServiceState(services.QueryServiceRunning(hooks.readServiceName()) ? kServiceRunning : kServiceStopped);
+  ShowServiceState(services->QueryServiceRunning(hooks.readServiceName()) ? kServiceRunning : kServiceStopped);
 }
 
 void ServicePanel::OnStartService() { RunFlow(&RunStartFlow); }
 
 void ServicePanel::OnStopService() { RunFlow(&RunStopFlow); }
 
-void ServicePanel::RunFlow(void (*flow)(ServiceControlPort&, ElevatedCopyPort&, const ServiceFlowHooks&)) {
+void ServicePanel::RunFlow(ServiceFlowWorker::Flow flow) {
   // The buttons are disabled while a flow waits; a command sent by another
   // program meanwhile is ignored.
-  if (FlowUnderWay()) return;
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (!postTo) return;
-    cancelled = false;
-    flowEnded = false;
-  }
-  worker = std::thread([this, flow] {
-    const ServiceFlowHooks flowHooks{hooks.readServiceName, [this](int code) { PostState(code); },
-                                     [this](int milliseconds) { return WaitUnlessCancelled(milliseconds); }};
-    try {
-      flow(services, elevatedCopy, flowHooks);
-    } catch (...) {
-      // Out of memory: the flow ends; the next poll shows the service's state.
-    }
-    std::lock_guard<std::mutex> lock(mutex);
-    flowEnded = true;
-    if (postTo) PostMessageA(postTo, WM_SERVICE_FLOW_STATE, 0, 0);
-  });
-}
-
-void ServicePanel::PostState(int code) {
-  std::lock_guard<std::mutex> lock(mutex);
-  states.push_back(code);
-  if (postTo) PostMessageA(postTo, WM_SERVICE_FLOW_STATE, 0, 0);
-}
-
-bool ServicePanel::WaitUnlessCancelled(int milliseconds) {
-  std::unique_lock<std::mutex> lock(mutex);
-  return !cancelSignal.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return cancelled; });
+  if (!flows || FlowUnderWay()) return;
+  // The name is read here, so the worker needs nothing of the window's.
+  flows->Start(flow, services, std::make_shared<Win32ElevatedCopy>(window.Handle()), hooks.readServiceName());
 }
 
 void ServicePanel::ShowFlowStates() {
-  std::deque<int> reached;
-  bool ended = false;
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    reached.swap(states);
-    ended = flowEnded;
-  }
-  for (int code : reached) ShowServiceState(code);
-  if (ended && worker.joinable()) worker.join();
+  if (!flows) return;
+  for (int code : flows->TakeStates()) ShowServiceState(code);
 }

@@ -1,25 +1,22 @@
 // The service part of the main window: start and stop buttons, status text,
 // picture and the state icons, and the start and stop flows. A flow runs on
 // a worker that waits for the service and posts each display state to the
-// window, so the window keeps answering while the service starts or stops.
+// window, so the window keeps answering while the service starts or stops,
+// and the window can go while the worker still waits for the elevation.
 #pragma once
 
 #include <windows.h>
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
 
 #include "bitmap_button.h"
 #include "dialog.h"
-#include "elevated_copy.h"
 #include "scoped_handle.h"
 #include "service_control_port.h"
 #include "service_display.h"
-#include "service_flows.h"
+#include "service_flow_worker.h"
 
 class ServicePanel {
  public:
@@ -31,15 +28,20 @@ class ServicePanel {
 
   // `runningIcon` and `stoppedIcon` are the window's small icons; the window
   // owns them and outlives the panel's use of them.
-  ServicePanel(Dialog& window, ServiceControlPort& services, HICON runningIcon, HICON stoppedIcon, Hooks hooks);
-  // Cancels a waiting flow and waits for its worker.
+  // `services` is shared with the flows' worker, which may outlive the panel.
+  ServicePanel(Dialog& window, std::shared_ptr<ServiceControlPort> services, HICON runningIcon,
+               HICON stoppedIcon, Hooks hooks);
+  // Detaches.
   ~ServicePanel();
   ServicePanel(const ServicePanel&) = delete;
   ServicePanel& operator=(const ServicePanel&) = delete;
 
   // At window initialisation: the kit buttons with their images, the pictures.
   void Attach();
-  // Before the window goes: a waiting flow ends without showing more.
+  // Before the window goes: a flow under way ends without showing more. Its
+  // worker is waited for at most a second; one that still waits for the
+  // elevation prompt or the elevated copy is left to end on its own (the
+  // copy makes its one request all the same).
   void Detach();
   // The system's colours or visual style changed: the status pictures are
   // composed again over the new face (the kit buttons redraw themselves).
@@ -49,7 +51,7 @@ class ServicePanel {
   // Show handler and status poll: running or stopped as the service reports.
   // Nothing while a start or stop is under way: its own states are shown.
   void ShowQueriedState();
-  bool FlowUnderWay() const { return worker.joinable(); }
+  bool FlowUnderWay() const { return flows && flows->UnderWay(); }
 
   void OnStartService();
   void OnStopService();
@@ -57,13 +59,10 @@ class ServicePanel {
   void ShowFlowStates();
 
  private:
-  void RunFlow(void (*flow)(ServiceControlPort&, ElevatedCopyPort&, const ServiceFlowHooks&));
-  void PostState(int code);
-  bool WaitUnlessCancelled(int milliseconds);
+  void RunFlow(ServiceFlowWorker::Flow flow);
 
   Dialog& window;
-  ServiceControlPort& services;
-  Win32ElevatedCopy elevatedCopy;  // for a start or stop the user may not make
+  std::shared_ptr<ServiceControlPort> services;
   HICON runningIcon;
   HICON stoppedIcon;
   Hooks hooks;
@@ -73,11 +72,6 @@ class ServicePanel {
   ScopedBitmap stoppedPicture;
   StatusPicture shownPicture = StatusPicture::Unchanged;
 
-  std::thread worker;
-  std::mutex mutex;  // guards everything below
-  std::condition_variable cancelSignal;
-  bool cancelled = false;
-  bool flowEnded = false;
-  std::deque<int> states;
-  HWND postTo = nullptr;
+  // Made once the window exists: it posts WM_SERVICE_FLOW_STATE to it.
+  std::unique_ptr<ServiceFlowWorker> flows;
 };

@@ -7,14 +7,12 @@
 
 #include <cstdio>
 
-#include "dialog.h"
 #include "elevated_copy.h"
 
 namespace {
 
 TEST(ElevatedCopy, RunsThisProgramAgainAndReadsItsExitCode) {
-  Dialog noWindow(0);  // the prompt's owner: none
-  Win32ElevatedCopy copy(noWindow);
+  Win32ElevatedCopy copy(nullptr);  // the prompt's owner: none
   const auto exitCode = copy.RunElevatedCopy("--gtest_list_tests");
   ASSERT_TRUE(exitCode.has_value()) << "the copy did not run: " << GetLastError();
   EXPECT_EQ(*exitCode, 0u);
