@@ -38,11 +38,24 @@ class FileSavePort {
   // not known to have reached the disk; `source` is then the caller's to remove.
   virtual bool ReplaceFileWith(const std::string& source, const std::string& target) = 0;
 
-  // The same for a `target` that exists: the file keeps what belongs to it
-  // rather than to its content (its access list, attributes and other
-  // streams), which a new file would not carry. Where the file system cannot
-  // do that, or `target` went meanwhile, it is ReplaceFileWith. Same result.
-  virtual bool ReplaceExistingFile(const std::string& source, const std::string& target) = 0;
+  // What a replace of an existing file did to the three names.
+  enum class ReplaceResult {
+    Replaced,          // `source` is `target` now; the old file may be left as `backup`
+    Unchanged,         // every file keeps its name (held open, denied, ...)
+    TargetMissing,     // `target` is not there (any more): nothing was done
+    Unsupported,       // the file system cannot replace this way: nothing was done
+    SourceNotRenamed,  // `source` kept its name; `target` may be gone
+    SourceNotMoved,    // `source` kept its name; the old file is `backup` now
+  };
+
+  // Puts `source` in the place of the existing `target` so that the file
+  // keeps what belongs to it rather than to its content (its access list,
+  // attributes and other streams), which a new file would not carry; the old
+  // file is renamed `backup` on the way (same folder). This is one call of
+  // the platform, with all its outcomes: ReplaceExistingFile
+  // (file_replacement.h) makes a save of them.
+  virtual ReplaceResult ReplaceKeepingBackup(const std::string& source, const std::string& target,
+                                             const std::string& backup) = 0;
 
   // Removes a file; false when it could not be removed.
   virtual bool RemoveFile(const std::string& path) = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "file_replacement.h"
 #include "file_system.h"
 #include "text_conversion.h"
 
@@ -150,15 +151,16 @@ bool CIniFile::Save(FileSavePort& fileSystem) const {
   const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
                        fileSystem.FlushToDisk(file.get());
   const bool closed = std::fclose(file.release()) == 0;
-  const auto replace = [&] {
-    return existing ? fileSystem.ReplaceExistingFile(temporary, filePath)
-                    : fileSystem.ReplaceFileWith(temporary, filePath);
-  };
-  if (!written || !closed || !replace()) {
+  if (!written || !closed) {
     fileSystem.RemoveFile(temporary);
     return false;
   }
-  return true;
+  // The replace of an existing file disposes of the temporary file itself:
+  // after a half-done replace it may be the only copy left.
+  if (existing) return ReplaceExistingFile(fileSystem, temporary, filePath);
+  if (fileSystem.ReplaceFileWith(temporary, filePath)) return true;
+  fileSystem.RemoveFile(temporary);
+  return false;
 }
 
 std::string CIniFile::Lookup(const std::string& section, const std::string& name) {

@@ -35,7 +35,9 @@ class CIniFile {
   // then put in place in one step (an existing file keeps its access list,
   // attributes and streams): after a failure, a crash or a power cut
   // the file is the old one or the new one, and a failed save leaves no
-  // temporary file behind. False on failure, also when a name or value could
+  // temporary file behind, unless the file itself went during a replace that
+  // stopped half-way and the temporary file is the one copy left (see
+  // ReplaceExistingFile). False on failure, also when a name or value could
   // not be read back from the file (a line break, an "=" in a name, a line
   // longer than kMaxLineLength, a section name starting with "[" or ending
   // with "]"): nothing is written then.

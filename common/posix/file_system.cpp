@@ -74,9 +74,11 @@ class PosixFileSave : public FileSavePort {
   }
 
   // The permission bits are the only part of a file kept here, and
-  // CreateFileBeside already gave them to the new file.
-  bool ReplaceExistingFile(const std::string& source, const std::string& target) override {
-    return ReplaceFileWith(source, target);
+  // CreateFileBeside already gave them to the new file; rename replaces in
+  // one step, so no backup is made.
+  ReplaceResult ReplaceKeepingBackup(const std::string& source, const std::string& target,
+                                     const std::string&) override {
+    return ReplaceFileWith(source, target) ? ReplaceResult::Replaced : ReplaceResult::Unchanged;
   }
 
   bool RemoveFile(const std::string& path) override {

@@ -47,21 +47,30 @@ class Win32FileSave : public FileSavePort {
   // ReplaceFileA gives the new file the old one's access list, attributes
   // and streams, so an explicit right or the hidden attribute on a settings
   // file survives the save; a move would leave the folder's inherited rights.
-  bool ReplaceExistingFile(const std::string& source, const std::string& target) override {
-    if (ReplaceFileA(target.c_str(), source.c_str(), nullptr, 0, nullptr, nullptr)) {
+  // The backup name matters when it stops half-way: with one, 1177 leaves the
+  // old file under that name and 1176 moves nothing; without one, the old
+  // file would be gone (1176) or under a name nobody knows (1177).
+  ReplaceResult ReplaceKeepingBackup(const std::string& source, const std::string& target,
+                                     const std::string& backup) override {
+    if (ReplaceFileA(target.c_str(), source.c_str(), backup.c_str(), 0, nullptr, nullptr)) {
       FlushNewName(target);
-      return true;
+      return ReplaceResult::Replaced;
     }
     switch (GetLastError()) {
-      case ERROR_FILE_NOT_FOUND:     // the old file went meanwhile: a new file
-      case ERROR_INVALID_FUNCTION:   // file systems without the call
+      case ERROR_FILE_NOT_FOUND:
+        return ReplaceResult::TargetMissing;
+      case ERROR_INVALID_FUNCTION:  // file systems without the call
       case ERROR_NOT_SUPPORTED:
       case ERROR_INVALID_PARAMETER:
-        return ReplaceFileWith(source, target);
+        return ReplaceResult::Unsupported;
+      case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+        return ReplaceResult::SourceNotRenamed;
+      case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+        return ReplaceResult::SourceNotMoved;
       default:
-        // Held open, denied, or the old file could not be set aside: the old
-        // file stands as it was, and a move would meet the same obstacle.
-        return false;
+        // Held open, denied, or the old file could not be set aside
+        // (ERROR_UNABLE_TO_REMOVE_REPLACED): every file keeps its name.
+        return ReplaceResult::Unchanged;
     }
   }
 

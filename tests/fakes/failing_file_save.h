@@ -28,9 +28,11 @@ class FailingFileSave : public FileSavePort {
     calls.push_back("replace");
     return failing != Step::Replace && PlatformFileSave().ReplaceFileWith(source, target);
   }
-  bool ReplaceExistingFile(const std::string& source, const std::string& target) override {
+  ReplaceResult ReplaceKeepingBackup(const std::string& source, const std::string& target,
+                                     const std::string& backup) override {
     calls.push_back("replace existing");
-    return failing != Step::Replace && PlatformFileSave().ReplaceExistingFile(source, target);
+    if (failing == Step::Replace) return ReplaceResult::Unchanged;
+    return PlatformFileSave().ReplaceKeepingBackup(source, target, backup);
   }
   bool RemoveFile(const std::string& path) override {
     calls.push_back("remove");

@@ -2,10 +2,15 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "code_pages.h"
+#include "file_system.h"
 #include "ini_file.h"
 #include "product_settings.h"
 #include "registry_key.h"
@@ -143,6 +148,38 @@ TEST(ConfigFiles, SaveNearThePathLimitReplacesTheFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(names, std::vector<std::string>{name});
 }
 
+std::string WholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The platform's file system, with a record of the replaces asked of it.
+class RecordingFileSave : public FileSavePort {
+ public:
+  std::FILE* CreateFileBeside(const std::string& target, std::string& temporaryPath) override {
+    return platform.CreateFileBeside(target, temporaryPath);
+  }
+  bool FlushToDisk(std::FILE* file) override { return platform.FlushToDisk(file); }
+  bool ReplaceFileWith(const std::string& source, const std::string& target) override {
+    moves.push_back(target);
+    return platform.ReplaceFileWith(source, target);
+  }
+  // Also what the backup held right after the call, before the save went on.
+  ReplaceResult ReplaceKeepingBackup(const std::string& source, const std::string& target,
+                                     const std::string& backup) override {
+    const ReplaceResult result = platform.ReplaceKeepingBackup(source, target, backup);
+    replaces.push_back(result);
+    backups.push_back(WholeFile(backup));
+    return result;
+  }
+  bool RemoveFile(const std::string& path) override { return platform.RemoveFile(path); }
+
+  FileSavePort& platform = PlatformFileSave();
+  std::vector<ReplaceResult> replaces;
+  std::vector<std::string> backups;
+  std::vector<std::string> moves;
+};
+
 // A settings file the user or an installer hid: a new file made under the
 // same name would be refused or lose the attribute; the replace keeps both
 // the new content and the old file's attributes.
@@ -161,12 +198,36 @@ TEST(ConfigFiles, SaveOfAHiddenFileLeavesTheNewContentInPlace) {
   std::printf("attributes before 0x%lx, after the save 0x%lx\n",
               static_cast<unsigned long>(kept | FILE_ATTRIBUTE_ARCHIVE),
               static_cast<unsigned long>(GetFileAttributesA(path.c_str())));
+}
 
-  // The save took ReplaceFileA's way, not the move it falls back to.
-  ASSERT_TRUE(SetFileAttributesA(path.c_str(), kept));
-  const std::string replacement = folder.Write("replacement.tmp", "new");
-  EXPECT_TRUE(ReplaceFileA(path.c_str(), replacement.c_str(), nullptr, 0, nullptr, nullptr)) << GetLastError();
-  EXPECT_EQ(folder.Read("system.config"), "new");
+// The save of an existing file goes through ReplaceFileA with a backup
+// name: the old file is found under that name right after the call, which no
+// move gives, and the save then removes it and leaves no temporary file.
+// (ReplaceFileA on Windows also keeps the old file's creation time; Wine 8's
+// does not, measured.)
+TEST(ConfigFiles, SaveOfAnExistingFileReplacesItThroughTheBackupName) {
+  WineTempFolder folder;
+  const std::string path = folder.Write("system.config", "[vellumo]\r\nk=old\r\n");
+  CIniFile store(path);
+  ASSERT_TRUE(store.Load());
+  store.Assign("vellumo", "k", "new", true);
+  RecordingFileSave files;
+  EXPECT_TRUE(store.Save(files));
+
+  EXPECT_EQ(files.replaces, std::vector<FileSavePort::ReplaceResult>{FileSavePort::ReplaceResult::Replaced});
+  EXPECT_EQ(files.backups, std::vector<std::string>{"[vellumo]\r\nk=old\r\n"});
+  EXPECT_TRUE(files.moves.empty()) << "the save fell back to a move";
+  EXPECT_EQ(folder.Read("system.config"), "[vellumo]\r\nk=new\r\n\r\n");
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA((folder.Path() + "\\*").c_str(), &found);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE);
+  std::vector<std::string> names;
+  do {
+    if (std::string(found.cFileName) != "." && std::string(found.cFileName) != "..")
+      names.push_back(found.cFileName);
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  EXPECT_EQ(names, std::vector<std::string>{"system.config"});
 }
 
 }  // namespace
