@@ -4,7 +4,7 @@
 #include <commctrl.h>
 
 #include "application.h"
-#include "archive_name.h"
+#include "archive_path_choice.h"
 #include "extraction_thread.h"
 #include "report_builder.h"
 #include "resource.h"
@@ -41,15 +41,16 @@ void CDlgLog::OnExtractLogs() {
   // One extraction at a time: the button is disabled while one runs, and a
   // press that still arrives (a queued message) is ignored.
   if (status) return;
-  const std::string chosen = ChooseArchivePath(Handle());
-  if (chosen.empty()) return;
+  Win32ArchiveChoice dialogs(Handle());
+  const std::string target = ChooseArchiveTarget(dialogs);
+  if (target.empty()) return;
   bool started = false;
   try {
     ReportBuilder report = MakeReportBuilder(lastCheckLog());
     HWND page = Handle();
     status = std::make_shared<ExtractionStatus>(
         [page] { PostMessageA(page, WM_EXTRACTION_STATUS, 0, 0); });
-    extractionThread = StartExtractionThread(WithArchiveExtension(chosen), std::move(report), status);
+    extractionThread = StartExtractionThread(target, std::move(report), status);
     started = extractionThread.IsValid();
   } catch (...) {
     started = false;

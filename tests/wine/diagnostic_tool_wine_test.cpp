@@ -355,6 +355,39 @@ TEST_F(OrvaneProgram, LogPageExtractsThroughTheSaveDialogAndTellsTheOutcome) {
   EXPECT_TRUE(orvane.Ended(10000));
 }
 
+// "x.zip" passes the save dialog's own question, but the archive is written
+// as "x.zip.ykr": an existing file of that name is replaced only after a yes.
+TEST_F(OrvaneProgram, AnArchiveNameTheDialogDidNotAskAboutIsReplacedOnlyAfterAYes) {
+  ASSERT_TRUE(stand_in::WriteWholeFile(server.TomcatPath() + "\\logs\\catalina.2026-12-17.log", "started\r\n"));
+  const std::string written = server.Folder() + "\\x.zip.ykr";
+  ASSERT_TRUE(stand_in::WriteWholeFile(written, "the user's earlier archive"));
+  const std::wstring question = std::wstring(written.begin(), written.end()) + L" 已存在。\r\n要替换它吗？";
+  RunningProgram orvane = Start();
+  HWND dialog = orvane.Window(kCaption, 15000);
+  ASSERT_NE(dialog, nullptr);
+  SendMessageA(Control(dialog, 1003), WM_KEYDOWN, VK_RIGHT, 0);
+
+  // No: the save dialog comes back; cancelling it leaves the file alone.
+  Press(dialog, 1006);
+  ASSERT_TRUE(AnswerSaveDialog(orvane, dialog, server.Folder() + "\\x.zip"));
+  EXPECT_EQ(orvane.AnswerMessageBox(dialog, 15000, nullptr, IDNO), question);
+  HWND again = RunningProgram::WaitFor(15000, [&] { return orvane.OwnedBox(dialog); });
+  ASSERT_NE(again, nullptr) << "the save dialog did not come back";
+  PostMessageA(again, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  ASSERT_TRUE(RunningProgram::WaitFor(10000, [again] { return IsWindow(again) ? HWND{} : again; }));
+  EXPECT_EQ(stand_in::ReadWholeFile(written), "the user's earlier archive");
+  EXPECT_TRUE(IsWindowEnabled(Control(dialog, 1006))) << "no extraction started";
+
+  // Yes: the archive takes its place.
+  Press(dialog, 1006);
+  ASSERT_TRUE(AnswerSaveDialog(orvane, dialog, server.Folder() + "\\x.zip"));
+  EXPECT_EQ(orvane.AnswerMessageBox(dialog, 15000, nullptr, IDYES), question);
+  EXPECT_EQ(orvane.AnswerMessageBox(dialog, 30000), L"提取日志文件成功！");
+  EXPECT_EQ(stand_in::ReadWholeFile(written).substr(0, 4), std::string("PK\x03\x04"));
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(orvane.Ended(10000));
+}
+
 std::string Utf8(const std::wstring& text) {
   std::string bytes(text.size() * 4, '\0');
   bytes.resize(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),

@@ -57,13 +57,14 @@ class RunningProgram {
 
   // A message box (or the about box) over `dialog`: its first text, after
   // which it is closed with OK.
-  std::wstring AnswerMessageBox(HWND dialog, DWORD milliseconds, std::wstring* caption = nullptr) {
+  std::wstring AnswerMessageBox(HWND dialog, DWORD milliseconds, std::wstring* caption = nullptr,
+                                WPARAM button = IDOK) {
     HWND box = WaitFor(milliseconds, [this, dialog] { return OwnedBox(dialog); });
     if (!box) return L"<no message box>";
     if (caption) *caption = WindowTextW(box);
     std::wstring text;
     EnumChildWindows(box, &FirstText, reinterpret_cast<LPARAM>(&text));
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    PostMessageW(box, WM_COMMAND, button, 0);
     WaitFor(5000, [box] { return IsWindow(box) ? nullptr : box; });
     return text;
   }
