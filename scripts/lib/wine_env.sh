@@ -38,7 +38,9 @@ wine_env_start() {
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   fi
 
+  local fresh=0
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    fresh=1
     mkdir -p "$WINEPREFIX"
     "$WINE" wineboot -i >/dev/null 2>&1 || true
     wineserver -w
@@ -54,15 +56,20 @@ wine_env_start() {
   # VELLUMO_WINE_DESKTOP sets its size (the screenshots of scaled windows need
   # more room).
   # The Chinese dialog fonts are drawn with WenQuanYi Micro Hei, which stays
-  # legible at dialog sizes. The desktop is chosen when Wine's explorer
-  # starts, so Wine is restarted after the settings.
-  local settings="$WINEPREFIX/vellumo-settings.reg"
+  # legible at dialog sizes. A new prefix gets Wine's light visual style
+  # active, which the themed drawing tests need (scripts/screens switches it
+  # later in its own prefix). The desktop and the style are chosen when
+  # Wine's explorer starts, so Wine is restarted after the settings.
+  local settings="$WINEPREFIX/vellumo-settings.reg" style=()
+  [ $fresh -eq 0 ] || style=('[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\ThemeManager]'
+    '"ThemeActive"="1"' '"DllName"="C:\\windows\\resources\\themes\\light\\light.msstyles"'
+    '"ColorName"="Blue"' '"SizeName"="NormalSize"' '')
   printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
     '[HKEY_CURRENT_USER\Software\Wine\Explorer]' '"Desktop"="Default"' '' \
     '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]' "\"Default\"=\"${VELLUMO_WINE_DESKTOP:-1024x768}\"" '' \
     '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
     '"SimSun"="WenQuanYi Micro Hei"' '"宋体"="WenQuanYi Micro Hei"' \
-    '"Microsoft YaHei"="WenQuanYi Micro Hei"' '' |
+    '"Microsoft YaHei"="WenQuanYi Micro Hei"' '' "${style[@]}" |
     { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } >"$settings"
   "$WINE" regedit /S "Z:${settings//\//\\}" >/dev/null 2>&1
   wineserver -k >/dev/null 2>&1 || true

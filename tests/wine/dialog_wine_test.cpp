@@ -337,9 +337,13 @@ TEST_F(BitmapButtonInDialog, ClassicShowsImageOnTheFaceAndGreysItWhenDisabled) {
   EXPECT_EQ(PixelOf(button.Handle(), imageLeft + 5, imageTop + 8), RGB(185, 185, 185));
 }
 
-// Wine's prefixes have its light style active unless told otherwise.
+// The test prefix is made with Wine's light style active
+// (scripts/lib/wine_env.sh): without it this look would go untested.
 TEST_F(BitmapButtonInDialog, WithAVisualStyleDrawsTheImageOnceAndLightsUpUnderTheMouse) {
-  if (!IsThemeActive()) GTEST_SKIP() << "no visual style active";
+  ASSERT_TRUE(IsThemeActive()) << "the prefix has no visual style active";
+  HTHEME theme = OpenThemeData(button.Handle(), L"Button");
+  ASSERT_NE(theme, nullptr) << "the prefix's visual style has no button part";
+  CloseThemeData(theme);
   Redraw(button.Handle());
   const std::vector<COLORREF> normal = PixelsOf(button.Handle());
   RECT client;
