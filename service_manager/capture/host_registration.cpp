@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "code_pages.h"
+#include "file_replacement.h"
 
 namespace {
 
@@ -69,10 +70,15 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, FileSavePort
   if (!file) return false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && files.FlushToDisk(file);
   const bool closed = std::fclose(file) == 0;
-  const bool replaced = written && closed &&
-                        (existing ? files.ReplaceExistingFile(temporary, path) : files.ReplaceFileWith(temporary, path));
-  if (!replaced) files.RemoveFile(temporary);
-  return replaced;
+  if (!written || !closed) {
+    files.RemoveFile(temporary);
+    return false;
+  }
+  // The replace of an existing file disposes of the temporary file itself.
+  if (existing) return ReplaceExistingFile(files, temporary, path);
+  if (files.ReplaceFileWith(temporary, path)) return true;
+  files.RemoveFile(temporary);
+  return false;
 }
 
 // Sets the key's default value to `text` (REG_SZ) unless it holds it already.
