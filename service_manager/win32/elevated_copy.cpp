@@ -39,7 +39,7 @@ std::optional<unsigned long> Win32ElevatedCopy::RunElevatedCopy(const std::strin
   // No message box of the shell's own: a declined prompt or a failure shows
   // as the failed state in the window.
   info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
-  info.hwnd = owner;
+  info.hwnd = window ? window->Handle() : owner;
   info.lpVerb = "runas";
   info.lpFile = program;
   info.lpParameters = parameters.c_str();
