@@ -4,15 +4,14 @@
 
 #include <windows.h>
 #include <bcrypt.h>
-#include <objbase.h>
 #include <sddl.h>
-#include <shellapi.h>
 
 #include <array>
 #include <cstring>
 #include <utility>
 #include <vector>
 
+#include "elevated_launch.h"
 #include "elevated_save.h"
 #include "scoped_handle.h"
 
@@ -64,21 +63,6 @@ struct LocalMemoryTraits {
 };
 using ScopedSecurityDescriptor = ScopedHandle<LocalMemoryTraits>;
 
-// ShellExecuteEx may hand its work to shell extensions, which need COM.
-class ComForThisThread {
- public:
-  ComForThisThread()
-      : initialised(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
-  ~ComForThisThread() {
-    if (initialised) CoUninitialize();
-  }
-  ComForThisThread(const ComForThisThread&) = delete;
-  ComForThisThread& operator=(const ComForThisThread&) = delete;
-
- private:
-  bool initialised;
-};
-
 }  // namespace
 
 SaveRequestSection::SaveRequestSection(const std::string& request) {
@@ -116,28 +100,12 @@ bool Win32ElevatedSave::SaveNeedsElevation(const std::string& path) {
 }
 
 std::optional<unsigned long> Win32ElevatedSave::RunElevatedSave(const std::string& request) {
-  char program[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameA(nullptr, program, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return std::nullopt;
   const SaveRequestSection section(request);
   if (!section.IsValid()) return std::nullopt;
   const std::string parameters = std::string(kElevatedSaveSwitch) + " " + section.Name();
-  ComForThisThread com;
-  SHELLEXECUTEINFOA info{};
-  info.cbSize = sizeof info;
-  // No message box of the shell's own: a declined prompt shows as the
-  // save's failure in the tool.
-  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
-  info.hwnd = owner;
-  info.lpVerb = "runas";
-  info.lpFile = program;
-  info.lpParameters = parameters.c_str();
-  info.nShow = SW_HIDE;
-  if (!ShellExecuteExA(&info)) return std::nullopt;  // ERROR_CANCELLED: the user said no
-  if (!info.hProcess) return std::nullopt;           // started, but its end cannot be seen
-  ScopedKernelHandle process(info.hProcess);
-  if (WaitForSingleObject(process.Get(), kCopyWaitMilliseconds) != WAIT_OBJECT_0) return std::nullopt;
-  DWORD exitCode = STILL_ACTIVE;
-  if (!GetExitCodeProcess(process.Get(), &exitCode)) return std::nullopt;
+  // A declined prompt shows as the save's failure in the tool; so does a
+  // copy whose end is not seen within the wait.
+  const std::optional<unsigned long> exitCode = RunThisProgramElevated(owner, parameters, kCopyWaitMilliseconds);
+  if (exitCode == STILL_ACTIVE) return std::nullopt;
   return exitCode;
 }
