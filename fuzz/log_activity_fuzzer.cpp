@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text;
   if (provider.ConsumeBool()) {
     const std::size_t edge = 256 * 1024 - provider.ConsumeIntegralInRange<std::size_t>(1, 64);
-    while (text.size() + 64 <= edge) text += std::string(63, 'p') + "\n";
+    // Whole 64-byte lines while at least two still fit, then one line of
+    // 64 to 127 bytes ends the text exactly at the edge.
+    while (text.size() + 128 <= edge) text += std::string(63, 'p') + "\n";
     text += std::string(edge - text.size() - 1, 'p') + "\n";
   }
   text += provider.ConsumeRemainingBytesAsString();
