@@ -1,6 +1,7 @@
-// Automatic save of a captured page of 16 MB of Chinese text: PreparePage
-// (splitting, conversion to UTF-8, the lookups against a fake WinInet) and
-// BuildEntryXml, beside the anchor, one plain iconv GB18030 to UTF-8
+// Automatic save of a captured page of 16 MB of Chinese text: splitting the
+// block and converting its URL and title, PreparePage (the lookups against a
+// fake WinInet) and BuildEntryXml, which converts the content to UTF-8 piece
+// by piece as it escapes it, beside the anchor, one plain iconv GB18030 to UTF-8
 // conversion of the same bytes. Each reports its peak resident memory as a
 // multiple of the page ("peak_per_page"): the copy of the page it works on
 // and all it needs beside it. At the end, the two are run in turns, and each

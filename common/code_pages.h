@@ -23,3 +23,8 @@ std::string FromUtf16(std::u16string_view text, CodePage to);
 // ToUtf16 give, without the whole text ever being held in UTF-16 (a large
 // page is converted piece by piece, or in one pass where the platform can).
 std::string ConvertCodePage(std::string_view bytes, CodePage from, CodePage to);
+
+// Appends to `output` what ConvertCodePage gives for `bytes`, converting into
+// the room `output` already has: a large text converted piece by piece
+// through one string touches no fresh memory for each piece.
+void AppendConvertedText(std::string_view bytes, CodePage from, CodePage to, std::string& output);

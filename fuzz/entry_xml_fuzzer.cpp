@@ -2,7 +2,8 @@
 // body is well-formed XML (read by expat) whose field elements hold exactly
 // the captured texts, each forbidden character and ill-formed byte sequence
 // in them read back as U+FFFD; and the one-pass CDATA text is that of a plain
-// reading of the rules.
+// reading of the rules. A GB18030 content converted while the body is built
+// gives the body of the content converted whole.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -106,5 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(CdataText(content.captured) == cdata_reference::CdataText(content.captured));
   std::map<std::string, std::string> rawFields;
   FUZZ_CHECK(ParsedRecordFields(BuildEntryXml("f1", {"c", "t", "u"}, {"0", raw, raw, raw}), rawFields));
+  // The same bytes as the toolbar's GB18030 content, converted while the
+  // body is built: the body of the content converted whole.
+  const CapturedPage fromToolbar{"0", "u", "t", raw, CodePage::Gb18030};
+  const CapturedPage converted{"0", "u", "t", ContentInUtf8(fromToolbar)};
+  FUZZ_CHECK(BuildEntryXml("f1", names, fromToolbar) == BuildEntryXml("f1", names, converted));
   return 0;
 }

@@ -71,15 +71,21 @@ std::u16string ToUtf16(std::string_view bytes, CodePage from) {
 // one byte as ToUtf16 does. Into another code page a character may have no
 // form; its replacement then differs from a bad input byte's, which one pass
 // cannot tell apart, so that way goes through UTF-16.
-std::string ConvertCodePage(std::string_view bytes, CodePage from, CodePage to) {
-  if (to != CodePage::Utf8 || from == CodePage::Utf8) return FromUtf16(ToUtf16(bytes, from), to);
+void AppendConvertedText(std::string_view bytes, CodePage from, CodePage to, std::string& output) {
+  if (to != CodePage::Utf8 || from == CodePage::Utf8) {
+    output += FromUtf16(ToUtf16(bytes, from), to);
+    return;
+  }
   Iconv handle = OpenIconv("UTF-8", IconvName(from));
-  if (!handle) return {};
+  if (handle) Run(*handle, bytes.data(), bytes.size(), output, "\xEF\xBF\xBD", 1);
+}
+
+std::string ConvertCodePage(std::string_view bytes, CodePage from, CodePage to) {
   std::string text;
-  // At most three bytes a byte: a lone invalid byte becomes U+FFFD. Only the
-  // part written is ever touched.
-  text.reserve(bytes.size() * 3);
-  Run(*handle, bytes.data(), bytes.size(), text, "\xEF\xBF\xBD", 1);
+  // At most three bytes a byte into UTF-8: a lone invalid byte becomes
+  // U+FFFD. Only the part written is ever touched.
+  if (to == CodePage::Utf8 && from != CodePage::Utf8) text.reserve(bytes.size() * 3);
+  AppendConvertedText(bytes, from, to, text);
   return text;
 }
 

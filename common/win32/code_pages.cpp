@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include <algorithm>
+#include "../text_pieces.h"
 
 namespace {
 
@@ -23,22 +23,6 @@ UINT WindowsCodePage(CodePage page) {
       return IsValidCodePage(54936) ? 54936 : 936;
   }
   return CP_ACP;
-}
-
-// Where a piece of at most kPieceBytes at the start of `bytes` ends so that
-// no character is cut: right after its last byte below 0x30. Such a byte is a
-// character of its own in every code page used here (no lead, second or
-// later byte of GBK, GB18030, UTF-8 or the other double-byte code pages is
-// below 0x30), so each side converts exactly as within the whole text. A
-// piece without one runs to the next such byte, or to the end.
-std::size_t PieceLength(std::string_view bytes) {
-  if (bytes.size() <= kPieceBytes) return bytes.size();
-  const auto isBoundary = [](char c) { return static_cast<unsigned char>(c) < 0x30; };
-  const auto window = bytes.substr(0, kPieceBytes);
-  const auto last = std::find_if(window.rbegin(), window.rend(), isBoundary);
-  if (last != window.rend()) return static_cast<std::size_t>(window.rend() - last);
-  const auto next = std::find_if(bytes.begin() + kPieceBytes, bytes.end(), isBoundary);
-  return next == bytes.end() ? bytes.size() : static_cast<std::size_t>(next - bytes.begin()) + 1;
 }
 
 }  // namespace
@@ -68,15 +52,19 @@ std::string FromUtf16(std::u16string_view text, CodePage to) {
   return bytes;
 }
 
+void AppendConvertedText(std::string_view bytes, CodePage from, CodePage to, std::string& output) {
+  while (!bytes.empty()) {
+    const std::size_t length = TextPieceLength(bytes, kPieceBytes);
+    output += FromUtf16(ToUtf16(bytes.substr(0, length), from), to);
+    bytes.remove_prefix(length);
+  }
+}
+
 std::string ConvertCodePage(std::string_view bytes, CodePage from, CodePage to) {
   std::string text;
   // Three bytes a byte at most into UTF-8 (a lone bad byte becomes U+FFFD);
   // only the part written is ever touched.
   if (to == CodePage::Utf8) text.reserve(bytes.size() * 3);
-  while (!bytes.empty()) {
-    const std::size_t length = PieceLength(bytes);
-    text += FromUtf16(ToUtf16(bytes.substr(0, length), from), to);
-    bytes.remove_prefix(length);
-  }
+  AppendConvertedText(bytes, from, to, text);
   return text;
 }

@@ -1,4 +1,4 @@
-// Splitting a page block into its fields and converting them to UTF-8.
+// Splitting a page block into its fields and converting its texts to UTF-8.
 #include "captured_page.h"
 
 #include <string_view>
@@ -14,8 +14,14 @@ CapturedPage ConvertCapturedPage(std::string pageText) {
   page.title = SplitField(remaining);
   pageText.erase(0, pageText.size() - remaining.size());
   page.content = std::move(pageText);
+  page.contentCodePage = CodePage::Gb18030;
   Gb18030ToUtf8(page.url);
   Gb18030ToUtf8(page.title);
-  Gb18030ToUtf8(page.content);
   return page;
+}
+
+std::string ContentInUtf8(const CapturedPage& page) {
+  std::string content = page.content;
+  if (page.contentCodePage == CodePage::Gb18030) Gb18030ToUtf8(content);
+  return content;
 }

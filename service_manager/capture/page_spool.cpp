@@ -93,7 +93,13 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
 std::string SpoolFileBytes(const CapturedPage& page, const std::string& sessionId) {
   std::string bytes = kSpoolHeader;
   AppendPart(bytes, kSessionLabel, sessionId);
-  for (const PagePart& part : kPageParts) AppendPart(bytes, part.label, page.*part.text);
+  // The file holds every text in UTF-8, whatever code page the content came in.
+  for (const PagePart& part : kPageParts) {
+    if (part.text == &CapturedPage::content && page.contentCodePage != CodePage::Utf8)
+      AppendPart(bytes, part.label, ContentInUtf8(page));
+    else
+      AppendPart(bytes, part.label, page.*part.text);
+  }
   return bytes;
 }
 

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "code_pages.h"
+#include "text_pieces.h"
+
 namespace {
 
 constexpr std::string_view kHead =
@@ -147,6 +150,37 @@ void AppendCdata(std::string& body, std::string_view text) {
   copyUpTo(end);
 }
 
+// GB18030 bytes converted at once while the body is built: the piece and its
+// UTF-8 stay in the processor's cache between conversion and copying.
+constexpr std::size_t kContentPieceBytes = 64 * 1024;
+
+// The page's GB18030 content as CDATA text, converted a piece at a time into
+// one reused buffer: the same bytes as AppendCdata of the whole content in
+// UTF-8. Pieces end after a byte below 0x30, which the piece's UTF-8 ends
+// with too, so no character and no "]]>" spans two pieces. The converted
+// text ends at its first zero byte, as Gb18030ToUtf8 ends it.
+void AppendGb18030Cdata(std::string& body, std::string_view content) {
+  std::string piece;
+  piece.reserve(3 * kContentPieceBytes);
+  while (!content.empty()) {
+    const std::size_t length = TextPieceLength(content, kContentPieceBytes);
+    piece.clear();
+    AppendConvertedText(content.substr(0, length), CodePage::Gb18030, CodePage::Utf8, piece);
+    content.remove_prefix(length);
+    const std::size_t zero = piece.find('\0');
+    AppendCdata(body, std::string_view(piece).substr(0, zero));
+    if (zero != std::string::npos) return;
+  }
+}
+
+// The content element's text after its "0" CR LF, whatever the content's code page.
+void AppendContentCdata(std::string& body, const CapturedPage& page) {
+  if (page.contentCodePage == CodePage::Gb18030)
+    AppendGb18030Cdata(body, page.content);
+  else
+    AppendCdata(body, page.content);
+}
+
 // <name><![CDATA[text]]></name>
 void AppendElement(std::string& body, const std::string& name, const std::string& text) {
   body += '<';
@@ -174,7 +208,10 @@ std::string BuildEntryXml(const std::string& formId, const PageFieldNames& field
                           const CapturedPage& page) {
   std::string body;
   // Room for everything but CDATA splits: a large page is then copied once.
-  body.reserve(kHead.size() + formId.size() + 3 * fields.contentField.size() + page.content.size() +
+  // GB18030 takes up to three times its bytes in UTF-8 (a lone bad byte
+  // becomes U+FFFD); only the part written is ever touched.
+  const std::size_t contentRoom = page.content.size() * (page.contentCodePage == CodePage::Gb18030 ? 3 : 1);
+  body.reserve(kHead.size() + formId.size() + 3 * fields.contentField.size() + contentRoom +
                2 * fields.titleField.size() + page.title.size() + 2 * fields.urlField.size() +
                page.url.size() + 160);
   body += kHead;
@@ -182,7 +219,7 @@ std::string BuildEntryXml(const std::string& formId, const PageFieldNames& field
   body += "\"><";
   body += fields.contentField;
   body += " attachment=\"true\"><![CDATA[0\r\n";
-  AppendCdata(body, page.content);
+  AppendContentCdata(body, page);
   body += "]]></";
   body += fields.contentField;
   body += '>';

@@ -24,9 +24,10 @@ std::string CdataText(const std::string& text);
 
 // The POST body for the page: one line of UTF-8, the fixed 144-byte head,
 // then the content element (attribute attachment="true", its text "0" CR LF
-// followed by the content), the title element when `titleField` is named and
-// the URL element when `urlField` is named, each value in CDATA as CdataText
-// gives it. Nothing else is escaped.
+// followed by the content, in UTF-8 whatever code page it is held in), the
+// title element when `titleField` is named and the URL element when
+// `urlField` is named, each value in CDATA as CdataText gives it. Nothing
+// else is escaped.
 std::string BuildEntryXml(const std::string& formId, const PageFieldNames& fields,
                           const CapturedPage& page);
 

@@ -287,7 +287,7 @@ CRecordSubmitter::Outcome CRecordSubmitter::HandOverToWindow(const Job& job, con
   // The window is about to go with the program: the page is kept instead.
   if (Closing()) return Outcome::NotTaken;
   if (!job->owner) return Outcome::Settled;
-  PendingFields fields{page.url, page.title, page.content};
+  PendingFields fields{page.url, page.title, ContentInUtf8(page)};
   Utf8ToGb18030(fields.pendingUrl);
   Utf8ToGb18030(fields.pendingTitle);
   Utf8ToGb18030(fields.pendingContent);

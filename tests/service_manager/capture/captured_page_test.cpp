@@ -38,7 +38,9 @@ TEST(PageConversion, TurnsGb18030IntoUtf8AndLeavesTheModeAsItIs) {
   EXPECT_EQ(page.mode, "1");
   EXPECT_EQ(page.url, Utf8(u8"http://x/中"));
   EXPECT_EQ(page.title, Utf8(u8"标题"));
-  EXPECT_EQ(page.content, Utf8(u8"内容\U00020000"));
+  EXPECT_EQ(page.contentCodePage, CodePage::Gb18030);
+  EXPECT_EQ(page.content, "\xC4\xDA\xC8\xDD\x95\x32\x82\x36");
+  EXPECT_EQ(ContentInUtf8(page), Utf8(u8"内容\U00020000"));
 }
 
 TEST(PageConversion, InvalidBytesBecomeReplacementCharactersAndNothingIsCutShort) {
@@ -48,7 +50,7 @@ TEST(PageConversion, InvalidBytesBecomeReplacementCharactersAndNothingIsCutShort
   const CapturedPage page = ConvertCapturedPage("0\r\nu\r\n\x81\x20t\r\na\xFF" "b\xB1");
   EXPECT_EQ(page.title.substr(page.title.size() - 2), " t");
   EXPECT_NE(page.title.find(replacement), std::string::npos);
-  EXPECT_EQ(page.content, "a" + replacement + "b" + replacement);
+  EXPECT_EQ(ContentInUtf8(page), "a" + replacement + "b" + replacement);
 }
 
 }  // namespace

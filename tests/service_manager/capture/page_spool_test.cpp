@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "temp_spool_folder.h"
+#include "utf8.h"
 
 namespace {
 
@@ -63,6 +64,18 @@ TEST_F(PageSpoolTest, PagesAreReadBackByteForByteInTheOrderKept) {
   const std::string later = Keep(Page("1", "later", "t", "c"));
   ASSERT_EQ(spool.Files().size(), 3u);
   EXPECT_EQ(spool.Files().back(), later);
+}
+
+// A page straight from the toolbar still holds its content in GB18030; its
+// file holds it in UTF-8 like every other, and reads back so.
+TEST_F(PageSpoolTest, ContentStillInGb18030IsKeptInUtf8) {
+  SpooledPage page = Page("0", "u", "t", "\xC4\xDA\xC8\xDD\r\n\xFF");
+  page.page.contentCodePage = CodePage::Gb18030;
+  Keep(page);
+  const std::vector<SpooledPage> read = ReadAll();
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].page.content, Utf8(u8"内容") + "\r\n\xEF\xBF\xBD");
+  EXPECT_EQ(read[0].page.contentCodePage, CodePage::Utf8);
 }
 
 TEST_F(PageSpoolTest, WithoutAFolderNothingIsKept) {

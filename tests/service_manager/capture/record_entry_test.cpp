@@ -159,6 +159,30 @@ TEST(RecordEntry, CdataTextAgreesWithAPlainReadingAtEveryWordOffset) {
         }
 }
 
+// A page from the toolbar keeps its GB18030 content, which the body converts
+// a piece at a time: whatever meets the edge of a piece (a bad or cut
+// sequence, a forbidden character, "]]>", a four-byte character, a zero
+// byte) reads as in the content converted whole, with or without a place to
+// cut before it.
+TEST(RecordEntry, Gb18030ContentGivesTheBodyOfTheContentConvertedWhole) {
+  const std::string pieces[] = {"\x81", "\x81\x30", "\x81\x30\x81", "\xFF", "\x80", "\x81\x0A", "\x01", "\x0C",
+                                "]]>", "]]", ">", "\x84\x31\xA4\x39" /* U+FFFF */, "\x94\x39\xFC\x36" /* an emoji */,
+                                std::string(1, '\0')};
+  const std::string chinese = "\xB1\xEA";  // 标
+  for (const std::string& piece : pieces)
+    for (const std::string start : {"", "x\n"})
+      for (std::size_t before = 65528; before <= 65540; ++before) {
+        std::string content = start;
+        while (content.size() + 2 <= before) content += chinese;
+        if (content.size() < before) content += 'a';
+        content += piece + "]]>" + chinese + "\r\n" + chinese + "]";
+        const CapturedPage page{"0", "u", "t", content, CodePage::Gb18030};
+        const CapturedPage whole{"0", "u", "t", ContentInUtf8(page)};
+        ASSERT_EQ(BuildEntryXml("f", {"c", "t", "u"}, page), BuildEntryXml("f", {"c", "t", "u"}, whole))
+            << ::testing::PrintToString(piece) << " after " << before << " bytes";
+      }
+}
+
 TEST(RecordEntry, IsPostedToTheFormsRecordsWithTheServiceIdentifier) {
   EXPECT_EQ(RecordCreationUrl("http://h/vellumo/service/s/s1/forms/f1"),
             "http://h/vellumo/service/s/s1/forms/f1/records?serviceId=7c4e19b3-5a0d-4f62-b8e7-3d91c0a6f258");
