@@ -24,19 +24,24 @@ std::size_t Gb18030Bound(std::string_view utf8) {
   return bound;
 }
 
-// Appends `utf8` (well-formed) in GB18030. A character the code page cannot
-// hold comes back from the port as the default character "?", which no
-// multi-byte GB18030 character contains: more "?" than the piece had means
-// characters were lost.
+// True when the port wrote a character of `piece` as the default character
+// "?", which no multi-byte GB18030 character contains: `encoded` then holds
+// more "?" than the piece. Only text that holds any is counted.
+bool CharactersLost(std::string_view piece, std::string_view encoded) {
+  if (encoded.find('?') == std::string_view::npos) return false;
+  return std::count(encoded.begin(), encoded.end(), '?') != std::count(piece.begin(), piece.end(), '?');
+}
+
+// Appends `utf8` (well-formed) in GB18030, piece by piece straight onto the
+// end of the block.
 HostError AppendGb18030(std::string_view utf8, std::string& block, std::size_t maxSectionBytes) {
   while (!utf8.empty()) {
     const std::string_view piece = utf8.substr(0, CharacterBoundary(utf8, kPieceBytes));
-    const std::string encoded = FromUtf16(ToUtf16(piece, CodePage::Utf8), CodePage::Gb18030);
-    if (encoded.empty() || std::count(encoded.begin(), encoded.end(), '?') !=
-                               std::count(piece.begin(), piece.end(), '?'))
-      return HostError::CharactersLost;
-    if (block.size() + encoded.size() + 1 > maxSectionBytes) return HostError::PageTooLarge;
-    block += encoded;
+    const std::size_t start = block.size();
+    AppendConvertedText(piece, CodePage::Utf8, CodePage::Gb18030, block);
+    const std::string_view encoded = std::string_view(block).substr(start);
+    if (encoded.empty() || CharactersLost(piece, encoded)) return HostError::CharactersLost;
+    if (block.size() + 1 > maxSectionBytes) return HostError::PageTooLarge;
     utf8.remove_prefix(piece.size());
   }
   return HostError::None;
@@ -91,7 +96,9 @@ HostFailure BuildCaptureBlock(const HostRequest& request, std::string& block, st
     case RequestMessage::Hello:
       return {};
   }
-  block.reserve(std::min(Gb18030Bound(lines) + Gb18030Bound(last), maxSectionBytes));
+  // The piece that passes the limit is written before the block is refused:
+  // room for it, so the block is never moved.
+  block.reserve(std::min(Gb18030Bound(lines) + Gb18030Bound(last), maxSectionBytes + 4 * kPieceBytes));
   HostError error = AppendGb18030(lines, block, maxSectionBytes);
   if (error == HostError::None) error = AppendWithoutNuls(last, block, maxSectionBytes);
   return HostFailure{error, {}, 0};

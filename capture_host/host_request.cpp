@@ -65,6 +65,9 @@ class RequestFields : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Req
   }
 
   bool NotAnObject() const { return notAnObject || !topIsObject; }
+  // Set when the JSON text held a "\u" escape: only then may a decoded text
+  // be no UTF-8 (the other escapes stand for ASCII characters).
+  bool mayDecodeToNonUtf8 = true;
   FieldValue& operator[](Field field) { return fields[static_cast<std::size_t>(field)]; }
 
  private:
@@ -119,12 +122,12 @@ HostFailure Failure(HostError error, Field field = Field::Count) {
 
 // Takes a text field that the message needs into `target`. The reader
 // decodes an escaped lone low surrogate ("\udc00") into bytes that are no
-// UTF-8, so a decoded text is checked again.
+// UTF-8, so a decoded text is checked again where that can happen.
 HostFailure TakeText(RequestFields& fields, Field field, std::string_view& target) {
   const FieldValue& value = fields[field];
   if (value.kind == FieldValue::Kind::Absent) return Failure(HostError::MissingField, field);
   if (value.kind != FieldValue::Kind::Text) return Failure(HostError::MistypedField, field);
-  if (!IsValidUtf8(value.text)) return Failure(HostError::NotUtf8);
+  if (fields.mayDecodeToNonUtf8 && !IsValidUtf8(value.text)) return Failure(HostError::NotUtf8);
   target = value.text;
   return {};
 }
@@ -177,6 +180,9 @@ HostFailure ParseHostRequest(std::string& json, HostRequest& request) {
   // taken for the end of the text.
   if (json.find('\0') != std::string::npos) return Failure(HostError::BrokenJson);
   RequestFields fields;
+  // Looked for before the text is decoded over itself. An escaped backslash
+  // before a "u" counts too, which only costs the check.
+  fields.mayDecodeToNonUtf8 = json.find("\\u") != std::string::npos;
   rapidjson::Reader reader;
   rapidjson::InsituStringStream stream(json.data());
   if (reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag>(stream, fields).IsError())

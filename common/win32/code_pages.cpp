@@ -39,23 +39,34 @@ std::u16string ToUtf16(std::string_view bytes, CodePage from) {
   return text;
 }
 
-std::string FromUtf16(std::u16string_view text, CodePage to) {
-  if (text.empty()) return {};
+namespace {
+
+// Appends `text` in `to` straight onto the end of `bytes`.
+void AppendFromUtf16(std::u16string_view text, CodePage to, std::string& bytes) {
+  if (text.empty()) return;
   const UINT page = WindowsCodePage(to);
   const wchar_t* units = reinterpret_cast<const wchar_t*>(text.data());
   const int length =
       WideCharToMultiByte(page, 0, units, static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  if (length <= 0) return {};
-  std::string bytes(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(page, 0, units, static_cast<int>(text.size()), bytes.data(), length, nullptr,
+  if (length <= 0) return;
+  const std::size_t start = bytes.size();
+  bytes.resize(start + static_cast<std::size_t>(length));
+  WideCharToMultiByte(page, 0, units, static_cast<int>(text.size()), bytes.data() + start, length, nullptr,
                       nullptr);
+}
+
+}  // namespace
+
+std::string FromUtf16(std::u16string_view text, CodePage to) {
+  std::string bytes;
+  AppendFromUtf16(text, to, bytes);
   return bytes;
 }
 
 void AppendConvertedText(std::string_view bytes, CodePage from, CodePage to, std::string& output) {
   while (!bytes.empty()) {
     const std::size_t length = TextPieceLength(bytes, kPieceBytes);
-    output += FromUtf16(ToUtf16(bytes.substr(0, length), from), to);
+    AppendFromUtf16(ToUtf16(bytes.substr(0, length), from), to, output);
     bytes.remove_prefix(length);
   }
 }

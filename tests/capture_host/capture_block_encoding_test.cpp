@@ -98,4 +98,34 @@ TEST(BuildCaptureBlock, RefusesAPageWhoseBlockAndNulWouldNotFitTheLargestSection
   }
 }
 
+// The port writes a character that the code page lacks as "?". Here that is
+// U+E78D, a private-use character that iconv's GB18030 has no form for (the
+// 2022 edition gave its code to a standard character).
+TEST(BuildCaptureBlock, RefusesAPageWithACharacterTheCodePageCannotWriteButKeepsItsOwnQuestionMarks) {
+  HostRequest request = Request(RequestMessage::Autosave);
+  request.mode = "1";
+  request.url = "http://a/?q=1";
+  request.title = "?";
+  const std::string lacking = Utf8(u8"a?\uE78D");
+  const std::string questions = Utf8(u8"中?文??") + std::string(300 * 1024, '?') + Utf8(u8"字");
+  const struct {
+    const char* name;
+    std::string content;
+    HostError error;
+  } kCases[] = {
+      {"a character the code page lacks", lacking, HostError::CharactersLost},
+      {"question marks in every piece", questions, HostError::None},
+      {"a lacking character in the last piece", questions + lacking, HostError::CharactersLost},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    request.content = test.content;
+    std::string block;
+    EXPECT_EQ(BuildCaptureBlock(request, block).error, test.error);
+    if (test.error == HostError::None) {
+      EXPECT_EQ(block, "1\r\nhttp://a/?q=1\r\n?\r\n中?文??" + std::string(300 * 1024, '?') + "字");
+    }
+  }
+}
+
 }  // namespace

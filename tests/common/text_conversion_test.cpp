@@ -74,6 +74,36 @@ TEST(ConvertCodePage, GivesWhatTheWayThroughUtf16Gives) {
   EXPECT_EQ(ConvertCodePage("", CodePage::Gb18030, CodePage::Utf8), "");
 }
 
+// UTF-8 goes to GB18030 in one pass natively, and the way through UTF-16
+// where that pass stops: the bytes are the same for well-formed text, for
+// the few characters iconv's GB18030 lacks (U+E78D, U+E816: "?" each), and
+// for every kind of ill-formed UTF-8, also at the end and at the edges of
+// iconv's buffer. Each case is also appended to text already there.
+TEST(ConvertCodePage, TakesUtf8ToGb18030AsTheWayThroughUtf16Does) {
+  const std::string kCases[] = {
+      "",
+      Utf8(u8"中文 ASCII é ÿ € \uFFFD \uFFFF \uFFFE \u00A0"),
+      Utf8(u8"😀𠀀\U0010FFFF\U00010000"),
+      Utf8(u8"a\uE78Db\uE816\uE78D中\U0010FFFD"),
+      Utf8(u8"\uE78D") + "\xE4\xB8" + Utf8(u8"\uE816"),
+      "\xED\xA0\x80\xED\xB0\x80 \xC0\xAF \xE0\x80\xAF \xF4\x90\x80\x80 \xF8\x88\x80\x80\x80",
+      "\x80\xBF\xFE\xFF\xC2 \xE4\xB8\xE4\xB8\xAD \xF0\x9F\x98",
+      std::string("a\0b", 3) + "\xE4\xB8",
+      std::string(16383, 'a') + Utf8(u8"中😀\uE78D") + std::string(8190, 'b') + "\xF0\x9F\x98\x80\xF0\x9F",
+      std::string(4095, ' ') + Utf8(u8"😀😀\uE816") + std::string(5000, '\x80'),
+  };
+  for (const std::string& text : kCases) {
+    SCOPED_TRACE(testing::PrintToString(text.substr(0, 80)));
+    const std::string expected = FromUtf16(ToUtf16(text, CodePage::Utf8), CodePage::Gb18030);
+    EXPECT_EQ(ConvertCodePage(text, CodePage::Utf8, CodePage::Gb18030), expected);
+    EXPECT_EQ(ConvertCodePage(text, CodePage::Utf8, CodePage::Ansi), expected);
+    std::string appended = "\xB1\xEA";
+    AppendConvertedText(text, CodePage::Utf8, CodePage::Gb18030, appended);
+    EXPECT_EQ(appended, "\xB1\xEA" + expected);
+  }
+  EXPECT_EQ(ConvertCodePage(Utf8(u8"a\uE78D\uFFFD"), CodePage::Utf8, CodePage::Gb18030), "a?\x84\x31\xA4\x37");
+}
+
 TEST(TruncateToBytes, NeverSplitsACharacter) {
   EXPECT_EQ(TruncateToBytes("short", 57), "short");
   EXPECT_EQ(TruncateToBytes("中文", 3), "中");
