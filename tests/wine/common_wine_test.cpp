@@ -90,8 +90,12 @@ TEST(CodePages, LargeTextConvertsPieceByPieceAsAWhole) {
   for (const CodePage from : {CodePage::Gb18030, CodePage::Ansi})
     EXPECT_TRUE(ConvertCodePage(page, from, CodePage::Utf8) == FromUtf16(ToUtf16(page, from), CodePage::Utf8));
   const std::string utf8 = FromUtf16(ToUtf16(page, CodePage::Gb18030), CodePage::Utf8) + "\xE4\xB8";
-  EXPECT_TRUE(ConvertCodePage(utf8, CodePage::Utf8, CodePage::Gb18030) ==
-              FromUtf16(ToUtf16(utf8, CodePage::Utf8), CodePage::Gb18030));
+  const std::string gb18030 = FromUtf16(ToUtf16(utf8, CodePage::Utf8), CodePage::Gb18030);
+  EXPECT_TRUE(ConvertCodePage(utf8, CodePage::Utf8, CodePage::Gb18030) == gb18030);
+  // Appended onto text already there, as the capture host builds its block.
+  std::string appended = "1\r\n";
+  AppendConvertedText(utf8, CodePage::Utf8, CodePage::Gb18030, appended);
+  EXPECT_TRUE(appended == "1\r\n" + gb18030);
 }
 
 TEST(ConfigFiles, WriteLeavesAFileThatCannotBeReadUntouched) {
