@@ -47,6 +47,8 @@ bool ReadPart(const std::string& bytes, std::size_t& at, const std::string& labe
   at += head.size();
   const std::size_t end = bytes.find('\n', at);
   if (end == std::string::npos || end == at || end - at > 12) return false;
+  // Lengths are written without leading zeros: a file holding one is not ours.
+  if (bytes[at] == '0' && end - at > 1) return false;
   std::uint64_t length = 0;
   for (std::size_t i = at; i < end; ++i) {
     if (bytes[i] < '0' || bytes[i] > '9') return false;

@@ -118,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"TrailingBytes", kWhole + "x"},
                       BadFileCase{"LengthTooLarge", "VellumoPageSpool 1\nsession 99999999999\nS\n"},
                       BadFileCase{"LengthNotANumber", "VellumoPageSpool 1\nsession -1\nS\n"},
+                      // Read, it would be written back as other bytes.
+                      BadFileCase{"LengthWithLeadingZero",
+                                  "VellumoPageSpool 1\nsession 02\nS1\nmode 1\n0\nurl 0\n\ntitle 0\n\ncontent 0\n\n"},
                       BadFileCase{"PartsOutOfOrder",
                                   "VellumoPageSpool 1\nmode 1\n0\nsession 0\n\nurl 0\n\ntitle 0\n\ncontent 0\n\n"}),
     [](const auto& info) { return std::string(info.param.name); });
