@@ -6,36 +6,18 @@
 // its peak under four pages.
 #include <benchmark/benchmark.h>
 #include <iconv.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "capture_host.h"
 #include "fake_registry.h"
+#include "peak_memory.h"
 #include "utf8.h"
 
 namespace {
-
-// Resident memory from /proc/self/status ("VmRSS", "VmHWM"), in bytes.
-std::size_t StatusBytes(const std::string& name) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind(name + ":", 0) == 0) return std::stoul(line.substr(name.size() + 1)) * 1024;
-  return 0;
-}
-
-// Starts a measurement: the peak is reset to what is resident now, which is
-// returned. Large blocks are mapped and unmapped one by one, so that what a
-// step frees leaves the resident figure at once.
-std::size_t StartPeakMeasurement() {
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-  std::ofstream("/proc/self/clear_refs") << "5";
-  return StatusBytes("VmRSS");
-}
 
 constexpr std::size_t kPageBytes = 16 * 1024 * 1024;
 

@@ -8,40 +8,18 @@
 // turn's ratio of wall times is printed with the peak memory.
 #include <benchmark/benchmark.h>
 #include <iconv.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "fake_internet.h"
 #include "fake_registry.h"
+#include "peak_memory.h"
 #include "record_entry.h"
 #include "record_submitter.h"
 #include "temp_folder.h"
-
-namespace {
-
-// Resident memory from /proc/self/status ("VmRSS", "VmHWM"), in bytes.
-std::size_t StatusBytes(const std::string& name) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind(name + ":", 0) == 0) return std::stoul(line.substr(name.size() + 1)) * 1024;
-  return 0;
-}
-
-// Starts a measurement: the peak is reset to what is resident now, which is
-// returned. Large blocks are mapped and unmapped one by one, so that what a
-// step frees leaves the resident figure at once.
-std::size_t StartPeakMeasurement() {
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-  std::ofstream("/proc/self/clear_refs") << "5";
-  return StatusBytes("VmRSS");
-}
-
-}  // namespace
 
 namespace {
 
