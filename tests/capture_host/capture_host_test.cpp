@@ -8,17 +8,11 @@
 
 #include "fake_channel_sender.h"
 #include "fake_registry.h"
+#include "native_messaging_frames.h"
 #include "temp_folder.h"
 #include "utf8.h"
 
 namespace {
-
-std::string Frame(const std::string& json) {
-  const auto length = static_cast<std::uint32_t>(json.size());
-  std::string frame(4, '\0');
-  std::memcpy(frame.data(), &length, 4);
-  return frame + json;
-}
 
 class StringInput : public ByteInput {
  public:
@@ -42,22 +36,8 @@ class StringOutput : public ByteOutput {
     bytes.append(data, size);
     return true;
   }
-  // The replies' JSON texts, each checked to be framed whole.
-  std::vector<std::string> Replies() const {
-    std::vector<std::string> replies;
-    for (std::size_t at = 0; at < bytes.size();) {
-      std::uint32_t length = 0;
-      if (bytes.size() - at < 4) return {"<cut length>"};
-      std::memcpy(&length, bytes.data() + at, 4);
-      if (bytes.size() - at - 4 < length) return {"<cut reply>"};
-      replies.push_back(bytes.substr(at + 4, length));
-      at += 4 + length;
-    }
-    return replies;
-  }
+  std::vector<std::string> Replies() const { return FramedReplies(bytes); }
 };
-
-std::string Error(std::u8string_view text) { return R"({"ok":false,"error":")" + Utf8(text) + R"("})"; }
 
 class CaptureHostTest : public ::testing::Test {
  protected:
@@ -111,19 +91,19 @@ TEST_F(CaptureHostTest, EachWayTheHandOverFailsHasItsOwnErrorAndLeavesNoSectionO
     std::vector<std::string> calls;
   } kCases[] = {
       {"no service manager", false, SectionResult::Created, SendResult::Answered,
-       Error(u8"服务管理器没有运行，请先启动服务管理器。"), {"find 维测服务管理器"}},
+       ErrorReply(u8"服务管理器没有运行，请先启动服务管理器。"), {"find 维测服务管理器"}},
       {"section of another request", true, SectionResult::AlreadyExists, SendResult::Answered,
-       Error(u8"这个标签页的上一个请求还在处理中，请稍后再试。"), {"find 维测服务管理器", "create LarksparMenoShare4"}},
-      {"no section", true, SectionResult::Failed, SendResult::Answered, Error(u8"无法创建共享内存（错误码8）。"),
+       ErrorReply(u8"这个标签页的上一个请求还在处理中，请稍后再试。"), {"find 维测服务管理器", "create LarksparMenoShare4"}},
+      {"no section", true, SectionResult::Failed, SendResult::Answered, ErrorReply(u8"无法创建共享内存（错误码8）。"),
        {"find 维测服务管理器", "create LarksparMenoShare4"}},
       {"no answer in time", true, SectionResult::Created, SendResult::TimedOut,
-       Error(u8"服务管理器没有及时响应，请稍后再试。"),
+       ErrorReply(u8"服务管理器没有及时响应，请稍后再试。"),
        {"find 维测服务管理器", "create LarksparMenoShare4", "send 1041 4", "close"}},
       {"window gone", true, SectionResult::Created, SendResult::NoWindow,
-       Error(u8"服务管理器没有运行，请先启动服务管理器。"),
+       ErrorReply(u8"服务管理器没有运行，请先启动服务管理器。"),
        {"find 维测服务管理器", "create LarksparMenoShare4", "send 1041 4", "close"}},
       {"send refused", true, SectionResult::Created, SendResult::Failed,
-       Error(u8"无法把消息发送给服务管理器（错误码8）。"),
+       ErrorReply(u8"无法把消息发送给服务管理器（错误码8）。"),
        {"find 维测服务管理器", "create LarksparMenoShare4", "send 1041 4", "close"}},
   };
   for (const auto& test : kCases) {
@@ -139,10 +119,10 @@ TEST_F(CaptureHostTest, EachWayTheHandOverFailsHasItsOwnErrorAndLeavesNoSectionO
 }
 
 TEST_F(CaptureHostTest, AMalformedRequestOrPageNeverReachesTheChannel) {
-  EXPECT_EQ(host.Answer(R"({"message":"add","sender":1})"), Error(u8"请求缺少字段“cookies”。"));
-  EXPECT_EQ(host.Answer("{\"message\":\"add\",\"sender\":1,\"cookies\":\"\xFF\"}"), Error(u8"请求不是有效的UTF-8文本。"));
+  EXPECT_EQ(host.Answer(R"({"message":"add","sender":1})"), ErrorReply(u8"请求缺少字段“cookies”。"));
+  EXPECT_EQ(host.Answer("{\"message\":\"add\",\"sender\":1,\"cookies\":\"\xFF\"}"), ErrorReply(u8"请求不是有效的UTF-8文本。"));
   EXPECT_EQ(host.Answer(R"({"message":"autosave","sender":1,"mode":"1","url":"u\r\n","title":"t","content":""})"),
-            Error(u8"字段“url”不能含有回车换行或空字符。"));
+            ErrorReply(u8"字段“url”不能含有回车换行或空字符。"));
   EXPECT_TRUE(channel.calls.empty());
 }
 
@@ -155,16 +135,16 @@ TEST_F(CaptureHostTest, ServeAnswersEveryRequestInTurnAndGoesOnAfterBadOnes) {
   StringOutput output;
   host.Serve(input, output);
   const std::vector<std::string> replies = {
-      R"({"ok":true,"server":"127.0.0.1:8087","version":"1.2.3.4"})", Error(u8"请求不是有效的JSON。"),
-      R"({"ok":true,"result":1})", Error(u8"未知的请求类型。"), R"({"ok":true,"result":1})",
-      Error(u8"请求超过64 MB，无法处理。")};
+      R"({"ok":true,"server":"127.0.0.1:8087","version":"1.2.3.4"})", ErrorReply(u8"请求不是有效的JSON。"),
+      R"({"ok":true,"result":1})", ErrorReply(u8"未知的请求类型。"), R"({"ok":true,"result":1})",
+      ErrorReply(u8"请求超过64 MB，无法处理。")};
   EXPECT_EQ(output.Replies(), replies);
 
   // A request cut short is answered, and ends the input.
   StringInput cut(Frame(R"({"message":"hello"})") + Frame(R"({"message":"clear","sender":2})").substr(0, 12));
   StringOutput cutOutput;
   host.Serve(cut, cutOutput);
-  EXPECT_EQ(cutOutput.Replies(), (std::vector<std::string>{replies[0], Error(u8"请求不完整：长度超出了输入的末尾。")}));
+  EXPECT_EQ(cutOutput.Replies(), (std::vector<std::string>{replies[0], ErrorReply(u8"请求不完整：长度超出了输入的末尾。")}));
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "native_messaging_frames.h"
 #include "scoped_handle.h"
 #include "service_manager_program.h"
 #include "stand_in_control.h"
@@ -20,30 +20,6 @@
 namespace {
 
 const char kProduct[] = "维测网页";
-
-std::string Utf8(std::u8string_view text) { return std::string(text.begin(), text.end()); }
-
-std::string Frame(const std::string& json) {
-  const auto length = static_cast<std::uint32_t>(json.size());
-  std::string frame(4, '\0');
-  std::memcpy(frame.data(), &length, 4);
-  return frame + json;
-}
-
-std::vector<std::string> Replies(const std::string& bytes) {
-  std::vector<std::string> replies;
-  for (std::size_t at = 0; at < bytes.size();) {
-    std::uint32_t length = 0;
-    if (bytes.size() - at < 4) return {"<cut length>"};
-    std::memcpy(&length, bytes.data() + at, 4);
-    if (bytes.size() - at - 4 < length) return {"<cut reply>"};
-    replies.push_back(bytes.substr(at + 4, length));
-    at += 4 + length;
-  }
-  return replies;
-}
-
-std::string Error(std::u8string_view text) { return R"({"ok":false,"error":")" + Utf8(text) + R"("})"; }
 
 class CaptureHostProgram : public ::testing::Test {
  protected:
@@ -97,7 +73,7 @@ class CaptureHostProgram : public ::testing::Test {
       return {"<still running>"};
     }
     output.Reset();
-    return Replies(scratch.Read("out" + std::to_string(runs)));
+    return FramedReplies(scratch.Read("out" + std::to_string(runs)));
   }
 
   WineTempFolder scratch;
@@ -138,16 +114,16 @@ TEST_F(CaptureHostProgram, ASessionRefreshThenASilentAutosaveStoresTheRecordWith
   if (IsValidCodePage(54936)) {
     EXPECT_EQ(emoji, std::vector<std::string>{R"({"ok":true,"result":1})"});
   } else {
-    EXPECT_EQ(emoji, std::vector<std::string>{Error(u8"网页中有本系统无法转换为GB18030的字符，没有保存。")});
+    EXPECT_EQ(emoji, std::vector<std::string>{ErrorReply(u8"网页中有本系统无法转换为GB18030的字符，没有保存。")});
   }
 }
 
 TEST_F(CaptureHostProgram, WithoutTheServiceManagerEveryRequestIsAnsweredThatItDoesNotRun) {
-  const std::string notRunning = Error(u8"服务管理器没有运行，请先启动服务管理器。");
+  const std::string notRunning = ErrorReply(u8"服务管理器没有运行，请先启动服务管理器。");
   const std::vector<std::string> replies =
       RunHost(Frame(R"({"message":"clear","sender":5})") + Frame(R"({"message":"bogus"})") +
               Frame(Utf8(u8R"({"message":"autosave","sender":5,"mode":"0","url":"u","title":"t","content":"内容"})")));
-  const std::vector<std::string> expected = {notRunning, Error(u8"未知的请求类型。"), notRunning};
+  const std::vector<std::string> expected = {notRunning, ErrorReply(u8"未知的请求类型。"), notRunning};
   EXPECT_EQ(replies, expected);
 }
 
