@@ -69,30 +69,46 @@ bool IsAbsent(HRESULT result) {
 }
 
 // The scheduler of this machine, connected as the calling account, and its
-// root folder, where the task lives.
-struct Scheduler {
+// root folder, where the task lives; COM stays set up for the thread while
+// they are held.
+class ConnectedScheduler {
+ public:
+  ConnectedScheduler() { connected = com.Usable() && Connect(); }
+  ConnectedScheduler(const ConnectedScheduler&) = delete;
+  ConnectedScheduler& operator=(const ConnectedScheduler&) = delete;
+
+  // False when COM or the scheduler cannot be reached.
+  bool Connected() const { return connected; }
+  ITaskFolder* Root() const { return root.Get(); }
+
+  // The task of that name in the root folder.
+  HRESULT GetTask(const std::u16string& name, ComPtr<IRegisteredTask>& task) const {
+    const WideBstr taskName(name);
+    return root->GetTask(taskName.Get(), task.Receive());
+  }
+
+ private:
+  bool Connect() {
+    if (FAILED(CoCreateInstance(CLSID_TaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskService,
+                                reinterpret_cast<void**>(service.Receive()))))
+      return false;
+    const Variant none;
+    if (FAILED(service->Connect(none.Get(), none.Get(), none.Get(), none.Get()))) return false;
+    const WideBstr rootName(u"\\");
+    return SUCCEEDED(service->GetFolder(rootName.Get(), root.Receive())) && root;
+  }
+
+  const ComForThisThread com;  // first in, last out: the pointers go before COM does
   ComPtr<ITaskService> service;
   ComPtr<ITaskFolder> root;
+  bool connected = false;
 };
-
-// False when the scheduler cannot be reached.
-bool Connect(Scheduler* scheduler) {
-  if (FAILED(CoCreateInstance(CLSID_TaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskService,
-                              reinterpret_cast<void**>(scheduler->service.Receive()))))
-    return false;
-  const Variant none;
-  if (FAILED(scheduler->service->Connect(none.Get(), none.Get(), none.Get(), none.Get()))) return false;
-  const WideBstr root(u"\\");
-  return SUCCEEDED(scheduler->service->GetFolder(root.Get(), scheduler->root.Receive())) && scheduler->root;
-}
 
 }  // namespace
 
 TaskAnswer Win32TaskScheduler::RegisterTask(const ScheduledTask& task) {
-  const ComForThisThread com;
-  if (!com.Usable()) return TaskAnswer::Failed;
-  Scheduler scheduler;
-  if (!Connect(&scheduler)) return TaskAnswer::Failed;
+  const ConnectedScheduler scheduler;
+  if (!scheduler.Connected()) return TaskAnswer::Failed;
   const WideBstr name(task.name);
   const WideBstr xml(ScheduledTaskXml(task));
   // The local system account, named as the system knows it in every
@@ -101,20 +117,17 @@ TaskAnswer Win32TaskScheduler::RegisterTask(const ScheduledTask& task) {
   const Variant none;
   const Variant accessControl(task.accessControl);
   ComPtr<IRegisteredTask> registered;
-  const HRESULT result = scheduler.root->RegisterTask(name.Get(), xml.Get(), TASK_CREATE_OR_UPDATE, user.Get(),
+  const HRESULT result = scheduler.Root()->RegisterTask(name.Get(), xml.Get(), TASK_CREATE_OR_UPDATE, user.Get(),
                                                       none.Get(), TASK_LOGON_SERVICE_ACCOUNT, accessControl.Get(),
                                                       registered.Receive());
   return SUCCEEDED(result) ? TaskAnswer::Done : TaskAnswer::Failed;
 }
 
 TaskAnswer Win32TaskScheduler::RunTask(const std::u16string& name) {
-  const ComForThisThread com;
-  if (!com.Usable()) return TaskAnswer::Failed;
-  Scheduler scheduler;
-  if (!Connect(&scheduler)) return TaskAnswer::Failed;
+  const ConnectedScheduler scheduler;
+  if (!scheduler.Connected()) return TaskAnswer::Failed;
   ComPtr<IRegisteredTask> task;
-  const WideBstr taskName(name);
-  const HRESULT found = scheduler.root->GetTask(taskName.Get(), task.Receive());
+  const HRESULT found = scheduler.GetTask(name, task);
   if (IsAbsent(found)) return TaskAnswer::Absent;
   if (FAILED(found) || !task) return TaskAnswer::Failed;
   const Variant noParameters;
@@ -123,24 +136,19 @@ TaskAnswer Win32TaskScheduler::RunTask(const std::u16string& name) {
 }
 
 TaskAnswer Win32TaskScheduler::RemoveTask(const std::u16string& name) {
-  const ComForThisThread com;
-  if (!com.Usable()) return TaskAnswer::Failed;
-  Scheduler scheduler;
-  if (!Connect(&scheduler)) return TaskAnswer::Failed;
+  const ConnectedScheduler scheduler;
+  if (!scheduler.Connected()) return TaskAnswer::Failed;
   const WideBstr taskName(name);
-  const HRESULT result = scheduler.root->DeleteTask(taskName.Get(), 0);
+  const HRESULT result = scheduler.Root()->DeleteTask(taskName.Get(), 0);
   if (IsAbsent(result)) return TaskAnswer::Absent;
   return SUCCEEDED(result) ? TaskAnswer::Done : TaskAnswer::Failed;
 }
 
 TaskAnswer Win32TaskScheduler::FindTask(const std::u16string& name) {
-  const ComForThisThread com;
-  if (!com.Usable()) return TaskAnswer::Failed;
-  Scheduler scheduler;
-  if (!Connect(&scheduler)) return TaskAnswer::Failed;
+  const ConnectedScheduler scheduler;
+  if (!scheduler.Connected()) return TaskAnswer::Failed;
   ComPtr<IRegisteredTask> task;
-  const WideBstr taskName(name);
-  const HRESULT found = scheduler.root->GetTask(taskName.Get(), task.Receive());
+  const HRESULT found = scheduler.GetTask(name, task);
   // A task this account may not read is, for it, no task.
   if (IsAbsent(found) || found == E_ACCESSDENIED) return TaskAnswer::Absent;
   return SUCCEEDED(found) && task ? TaskAnswer::Done : TaskAnswer::Failed;
