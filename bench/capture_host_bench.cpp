@@ -5,7 +5,6 @@
 // page ("peak_per_page"). Goal: the relay at most three times iconv's time,
 // its peak under four pages.
 #include <benchmark/benchmark.h>
-#include <iconv.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,8 +13,9 @@
 
 #include "capture_host.h"
 #include "fake_registry.h"
+#include "iconv_anchor.h"
+#include "native_messaging_frames.h"
 #include "peak_memory.h"
-#include "utf8.h"
 
 namespace {
 
@@ -58,10 +58,7 @@ std::string FramedRequest() {
   const std::string json = Utf8(u8R"({"message":"autosave","sender":12,"mode":"1","url":"http://example.cn/page",)"
                                 u8R"("title":"标题","content":")") +
                            content + "\"}";
-  const auto length = static_cast<std::uint32_t>(json.size());
-  std::string frame(4, '\0');
-  std::memcpy(frame.data(), &length, 4);
-  return frame + json;
+  return Frame(json);
 }
 
 // The browser's pipe: hands out the prepared bytes as ReadFile would.
@@ -120,16 +117,7 @@ void IconvFloor(benchmark::State& state) {
     std::string page = Page();
     const std::size_t before = StartPeakMeasurement();
     state.ResumeTiming();
-    iconv_t handle = iconv_open("GB18030", "UTF-8");
-    std::string out(page.size() + 16, '\0');
-    char* in = page.data();
-    std::size_t inLeft = page.size();
-    char* at = out.data();
-    std::size_t outLeft = out.size();
-    iconv(handle, &in, &inLeft, &at, &outLeft);
-    out.resize(out.size() - outLeft);
-    iconv_close(handle);
-    benchmark::DoNotOptimize(out.data());
+    ConvertOnceWithIconv(page, "GB18030", "UTF-8", page.size() + 16);
     peak = std::max(peak, StatusBytes("VmHWM") - before);
   }
   ReportPeak(state, peak);

@@ -7,7 +7,6 @@
 // and all it needs beside it. At the end, the two are run in turns, and each
 // turn's ratio of wall times is printed with the peak memory.
 #include <benchmark/benchmark.h>
-#include <iconv.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +15,7 @@
 
 #include "fake_internet.h"
 #include "fake_registry.h"
+#include "iconv_anchor.h"
 #include "peak_memory.h"
 #include "record_entry.h"
 #include "record_submitter.h"
@@ -56,16 +56,7 @@ void ReportPeak(benchmark::State& state, std::size_t peak) {
 }
 
 void ConvertWithIconv(std::string& page) {
-  iconv_t handle = iconv_open("UTF-8", "GB18030");
-  std::string out(page.size() * 3 / 2 + 16, '\0');
-  char* in = page.data();
-  std::size_t inLeft = page.size();
-  char* at = out.data();
-  std::size_t outLeft = out.size();
-  iconv(handle, &in, &inLeft, &at, &outLeft);
-  out.resize(out.size() - outLeft);
-  iconv_close(handle);
-  benchmark::DoNotOptimize(out.data());
+  ConvertOnceWithIconv(page, "UTF-8", "GB18030", page.size() * 3 / 2 + 16);
 }
 
 void IconvFloor(benchmark::State& state) {
