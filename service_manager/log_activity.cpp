@@ -25,6 +25,7 @@
 
 namespace {
 
+constexpr std::size_t kDateLength = 10;   // "2013-04-09"
 constexpr std::size_t kStampLength = 19;  // "2013-04-09 14:59:59"
 constexpr std::size_t kHourColumn = 12;   // ':' here: the hour has one digit
 // Bytes read at once: a few large reads, into a buffer that stays in the
@@ -51,11 +52,34 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// Eight bytes as a number that orders as the bytes do as text.
+// Eight bytes as a number that orders as the bytes do as text: one load and,
+// on a little-endian processor, one byte swap.
 std::uint64_t TextOrderWord(const char* bytes) {
-  std::uint64_t word = 0;
-  for (int i = 0; i < 8; ++i) word = word << 8 | static_cast<unsigned char>(bytes[i]);
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) {
+#if defined(__GNUC__)
+    word = __builtin_bswap64(word);
+#else
+    std::uint64_t swapped = 0;
+    for (int i = 0; i < 8; ++i, word >>= 8) swapped = swapped << 8 | (word & 0xff);
+    word = swapped;
+#endif
+  }
   return word;
+}
+
+// Whether `line`, of at least ten bytes, begins with `date` of ten:
+// two loads and two comparisons where a call to memcmp would cost more than
+// the rest of the line's work.
+bool BeginsWithDate(const char* line, std::string_view date) {
+  std::uint64_t lineHead, dateHead;
+  std::uint16_t lineTail, dateTail;
+  std::memcpy(&lineHead, line, sizeof lineHead);
+  std::memcpy(&dateHead, date.data(), sizeof dateHead);
+  std::memcpy(&lineTail, line + sizeof lineHead, sizeof lineTail);
+  std::memcpy(&dateTail, date.data() + sizeof dateHead, sizeof dateTail);
+  return lineHead == dateHead && lineTail == dateTail;
 }
 
 // Whether the 19 bytes of `stamp` come after those of `than` as text: three
@@ -76,8 +100,10 @@ class LatestStamp {
   // to and with the line's '\n', or to the end of the file.
   void TakeIfToday(const char* line, std::size_t length, std::string_view today) {
     // Most lines that are not today's differ in their first byte.
-    if (length < today.size() || line[0] != today[0] || std::memcmp(line, today.data(), today.size()) != 0)
-      return;
+    if (length < today.size() || line[0] != today[0]) return;
+    const bool isToday = today.size() == kDateLength ? BeginsWithDate(line, today)
+                                                     : std::memcmp(line, today.data(), today.size()) == 0;
+    if (!isToday) return;
     if (length > kStampLength && line[kHourColumn] != ':' && latestSize == kStampLength) {
       // The usual stamp, "2013-04-09 14:59:59", against another like it.
       if (IsLater(line, latest)) std::memcpy(latest, line, kStampLength);
@@ -175,7 +201,8 @@ bool HasRecentLogActivity(const std::string& path, const LocalClock& clock) {
     ForEachNewline(bytes, size, [&](std::size_t newline) {
       const std::size_t length = newline + 1 - start;
       latest.TakeIfToday(bytes + start, length, today);
-      tooLong = !LineFits(bytes + start, length);
+      // A line within the limit fits whatever its end: no byte is looked at.
+      tooLong = length > kLogLineLimit && !LineFits(bytes + start, length);
       start = newline + 1;
       return !tooLong;
     });
