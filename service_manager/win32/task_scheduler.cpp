@@ -118,8 +118,8 @@ TaskAnswer Win32TaskScheduler::RegisterTask(const ScheduledTask& task) {
   const Variant accessControl(task.accessControl);
   ComPtr<IRegisteredTask> registered;
   const HRESULT result = scheduler.Root()->RegisterTask(name.Get(), xml.Get(), TASK_CREATE_OR_UPDATE, user.Get(),
-                                                      none.Get(), TASK_LOGON_SERVICE_ACCOUNT, accessControl.Get(),
-                                                      registered.Receive());
+                                                        none.Get(), TASK_LOGON_SERVICE_ACCOUNT, accessControl.Get(),
+                                                        registered.Receive());
   return SUCCEEDED(result) ? TaskAnswer::Done : TaskAnswer::Failed;
 }
 
